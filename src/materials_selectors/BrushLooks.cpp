@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/ResourceStore.h"
 #include "base/hooks/HooksRegistry.h"
@@ -34,15 +35,36 @@ struct BrushLooksState {
   bool playing = false;
 };
 
-BrushLooksState& looks_state() {
+ResourceStore& store() { return ResourceStore::Instance(); }
+
+void (*&WaitingOpen())() {
+  static void (*open)() = nullptr;
+  return open;
+}
+
+// A start's file waiting to be opened is opened by the first to ask for the file or its state;
+// the opening asks again and finds nothing waiting.
+void OpenWaiting() {
+  if (WaitingOpen()) std::exchange(WaitingOpen(), nullptr)();
+}
+
+// The look applied last and whether one plays do not depend on the file: a menu asks for them
+// at every update, the file still waiting.
+BrushLooksState& looks_state_as_it_is() {
   static BrushLooksState state;
   return state;
 }
 
-ResourceStore& store() { return ResourceStore::Instance(); }
+BrushLooksState& looks_state() {
+  OpenWaiting();
+  return looks_state_as_it_is();
+}
 
 // The looks file reference is the one the sessions of looks are read from.
-short& looks_file() { return scripting_state().brush_looks_file; }
+short& looks_file() {
+  OpenWaiting();
+  return scripting_state().brush_looks_file;
+}
 
 ResourceFile* default_looks_content() {
   try {
@@ -94,13 +116,17 @@ class LookPlaybackScope {
 
 }  // namespace
 
+void open_brush_looks_at_first_use(void (*open)()) { WaitingOpen() = open; }
+void open_waiting_brush_looks() { OpenWaiting(); }
+
 short GetBrushLooksRsrcid() { return looks_file(); }
 const std::string& GetBrushLooksFileName() { return looks_state().file_name; }
 const std::string& GetBrushLooksFileFolder() { return looks_state().file_folder; }
-const std::string& cur_brush_look_name() { return looks_state().cur_look; }
-bool bl_playback() { return looks_state().playing; }
+const std::string& cur_brush_look_name() { return looks_state_as_it_is().cur_look; }
+bool bl_playback() { return looks_state_as_it_is().playing; }
 
 void reset_brush_looks_state() {
+  WaitingOpen() = nullptr;
   looks_state() = BrushLooksState{};
   looks_file() = -1;
 }

@@ -36,8 +36,14 @@ const std::string& GetBrushLooksFileFolder();
 // The name of the look applied last ("" none), and whether a look is playing now.
 const std::string& cur_brush_look_name();
 bool bl_playback();
-// Forgets the looks file in use and the applied look (the file is not closed).
+// Forgets the looks file in use and the applied look (the file is not closed), and a file waiting
+// to be opened.
 void reset_brush_looks_state();
+// A start's looks file is opened by `open` when the file is first asked for (any of the above, or
+// what plays or lists the looks), or by open_waiting_brush_looks, whichever comes first; null
+// forgets a waiting one.
+void open_brush_looks_at_first_use(void (*open)());
+void open_waiting_brush_looks();
 
 // Makes the file at `path` the looks file: read and write, else read only. When neither opens,
 // stop alert 117 and false; the file in use stays.

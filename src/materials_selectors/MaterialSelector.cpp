@@ -15,6 +15,26 @@ void CMaterialSelector::FilterCells(Cells& cells) {
                                                           GetWorkspaceItemKey());
 }
 
+namespace {
+
+// Reads the icon `id` of `file` again, as long as it is still the one named `name`: a library
+// changed since gives no icon rather than another item's.
+CDropDownListControl::CellInfo::IconReader ReadIconLater(std::int16_t file, platform::ResType type,
+                                                         const platform::ResourceHandle& icon) {
+  return [file, type, id = icon->id(), name = icon->name()]() -> std::vector<std::uint8_t> {
+    platform::CurrentResourceFileScope use(file);
+    if (!use.ok()) return {};
+    platform::ResourceStore& store = platform::ResourceStore::Instance();
+    platform::ResourceHandle again = store.GetOne(type, id);
+    if (!again || again->name() != name) return {};
+    std::vector<std::uint8_t> bytes = again->data;
+    store.Release(again);
+    return bytes;
+  };
+}
+
+}  // namespace
+
 bool CMaterialSelector::FillFromIcons(std::int16_t file) {
   ClearCells();
   platform::CurrentResourceFileScope use(file);
@@ -28,7 +48,10 @@ bool CMaterialSelector::FillFromIcons(std::int16_t file) {
     // An item kept under a localized key shows its text; a plain name shows as it is.
     std::string shown = material_display_name(icon->name());
     if (shown == icon->name()) shown.clear();
-    m_cells.push_back(std::make_unique<Cell>(icon->name(), std::move(shown), icon->data));
+    // A list holds every icon of its library and few are ever drawn: each is read from the file
+    // when first drawn.
+    m_cells.push_back(
+        std::make_unique<Cell>(icon->name(), std::move(shown), ReadIconLater(file, iconType, icon)));
     store.Release(icon);
   }
   if (m_cells.empty()) return false;

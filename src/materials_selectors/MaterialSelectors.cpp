@@ -11,6 +11,7 @@
 #include "materials/papers/PaperChoice.h"
 #include "materials/papers/PaperGrain.h"
 #include "materials/papers/PaperLibrary.h"
+#include "materials/weaves/WeaveLibrary.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "materials_selectors/PortfolioLists.h"
 #include "materials_selectors/BrushSelectors.h"
@@ -212,8 +213,9 @@ void InitSelectors() {
   if (!user_library_waiting(pattern_family())) CPatternSelector::getWorkspaceInstance();
   if (!user_library_waiting(nozzle_family())) CNozzleSelector::getWorkspaceInstance();
   // The weave's display instance applies its selected weave when made: it waits for the Weaves
-  // card or the fill selector, so that no weave is current before one is asked for.
-  CWeaveSelector::getWorkspaceInstance();
+  // card or the fill selector, so that no weave is current before one is asked for. Its workspace
+  // list comes with the library when that waits, on an idle pass after ready.
+  if (!weave_library_opening_waits()) CWeaveSelector::getWorkspaceInstance();
 }
 
 namespace {

@@ -216,6 +216,120 @@ TEST_F(PaperLoad, AScaledPaperIsResampledOnLoad) {
   EXPECT_EQ(GetHandleSize(item.h), 22 + 16) << "the item itself is left as it was";
 }
 
+// The library's bytes and a handle of them build the same grain, and the statistics kept at a
+// load are the grain's own, however the settings fold the greys together.
+TEST_F(PaperLoad, BytesAndAHandleBuildTheSameGrainAndItsStatistics) {
+  ASSERT_TRUE(init_cubic_tables());
+  std::vector<uint8_t> pixels(7 * 5);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 37 + 11) % 256);
+  const std::vector<uint8_t> bytes = Item(7, 5, pixels);
+  struct Case {
+    int32_t contrast, brightness, scale;
+    bool inverted;
+    const char* what;
+  } const cases[] = {
+      {65536, 32768, 65536, false, "the defaults"},
+      {0, 32768, 65536, false, "one grey"},
+      {200000, 32768, 65536, false, "clamped at both ends"},
+      {40000, 32768 + 60 * 256, 65536, false, "fewer, brighter greys"},
+      {65536, 32768, 65536, true, "inverted"},
+      {65536, 32768, 3 * 32768, false, "scaled"},
+      {90000, 32768 - 30 * 256, 3 * 32768, true, "scaled, inverted, darker"},
+  };
+  for (const Case& c : cases) {
+    auto load = [&](bool fromHandle) {
+      materials_state = MaterialsState{};
+      materials_state.paper_contrast = c.contrast;
+      materials_state.paper_brightness = c.brightness;
+      materials_state.paper_scale = c.scale;
+      materials_state.grain_inverted = c.inverted;
+      ItemHandle item(bytes);
+      const bool loaded = fromHandle ? load_paper_from_handle(item.h)
+                                     : load_paper_from_bytes(bytes.data(), long(bytes.size()));
+      EXPECT_TRUE(loaded) << c.what;
+      std::vector<uint8_t> grain(grain_body, grain_body + long(grain_nrows) * grain_x_ncols);
+      short min = 0, max = 0, median = 0;
+      get_grain_stats(min, max, median);
+      EXPECT_EQ((std::vector<short>{gGrainMin, gGrainMax, gGrainMedian}),
+                (std::vector<short>{min, max, median}))
+          << c.what << (fromHandle ? " from a handle" : " from bytes");
+      return std::make_pair(grain,
+                            std::vector<short>{grain_ncols, grain_nrows, gGrainMin, gGrainMax, gGrainMedian});
+    };
+    const auto handle = load(true);
+    const auto view = load(false);
+    EXPECT_EQ(view.second, handle.second) << c.what;
+    EXPECT_TRUE(view.first == handle.first) << c.what;
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_FALSE(load_paper_from_bytes(nullptr, 0));
+}
+
+// Loading the item the grain was built from, with the same settings, keeps that grain; any
+// change (of the item, of a setting, of the grain in place, of what is held) builds it again,
+// as a first load would.
+TEST_F(PaperLoad, TheSameItemWithTheSameSettingsKeepsItsGrain) {
+  ASSERT_TRUE(init_cubic_tables());
+  std::vector<uint8_t> pixels(6 * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 53 + 7) % 256);
+  const std::vector<uint8_t> first = Item(6, 4, pixels);
+  std::vector<uint8_t> other = first;
+  other.back() = uint8_t(other.back() + 1);
+  auto grain = [] {
+    return std::vector<uint8_t>(grain_body, grain_body + long(grain_nrows) * grain_x_ncols);
+  };
+  struct Case {
+    void (*change)();
+    bool otherItem;
+    bool kept;
+    const char* what;
+  } const cases[] = {
+      {[] {}, false, true, "nothing changed"},
+      {[] { grain_ncols = 0; }, false, true, "the size forgotten"},
+      {[] {}, true, false, "another item of the same size"},
+      {[] { materials_state.paper_contrast = 100000; }, false, false, "the contrast"},
+      {[] { materials_state.paper_brightness = 40000; }, false, false, "the brightness"},
+      {[] { materials_state.paper_scale = 3 * 32768; }, false, false, "the scale"},
+      {[] { set_grain_inverted(1); }, false, false, "inverted in place"},
+      {[] { materials_state.grain_inverted = true; }, false, false, "inverted for the next load"},
+      {[] { materials_state.grain_storage.reset(); }, false, false, "the grain let go"},
+  };
+  for (const Case& c : cases) {
+    materials_state = MaterialsState{};
+    ASSERT_TRUE(load_paper_from_bytes(first.data(), long(first.size()))) << c.what;
+    const uint8_t* built = grain_body;
+    c.change();
+    const std::vector<uint8_t>& item = c.otherItem ? other : first;
+    grain_row_org = 3;
+    ASSERT_TRUE(load_paper_from_bytes(item.data(), long(item.size()))) << c.what;
+    EXPECT_EQ(grain_body == built, c.kept) << c.what;
+    EXPECT_EQ(grain_row_org, 0) << c.what;
+    const std::vector<uint8_t> got = grain();
+    const std::vector<short> facts{grain_ncols, grain_nrows, grain_x_ncols,
+                                   gGrainMin,   gGrainMax,   gGrainMedian};
+    // The same load from nothing held.
+    const MaterialsState settings = materials_state;
+    materials_state = MaterialsState{};
+    materials_state.paper_contrast = settings.paper_contrast;
+    materials_state.paper_brightness = settings.paper_brightness;
+    materials_state.paper_scale = settings.paper_scale;
+    materials_state.grain_inverted = settings.grain_inverted;
+    ASSERT_TRUE(load_paper_from_bytes(item.data(), long(item.size()))) << c.what;
+    EXPECT_TRUE(got == grain()) << c.what;
+    EXPECT_EQ(facts, (std::vector<short>{grain_ncols, grain_nrows, grain_x_ncols, gGrainMin, gGrainMax,
+                                         gGrainMedian}))
+        << c.what;
+  }
+  // A handle of the same bytes keeps the grain too (a page's paper is the library's).
+  materials_state = MaterialsState{};
+  ASSERT_TRUE(load_paper_from_bytes(first.data(), long(first.size())));
+  const uint8_t* built = grain_body;
+  ItemHandle item(first);
+  ASSERT_TRUE(load_paper_from_handle(item.h));
+  EXPECT_EQ(grain_body, built);
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
 TEST_F(PaperLoad, AnEmptyGrainWritesNothing) {
   grain_ncols = 0;
   std::vector<uint8_t> out(3, 5);

@@ -126,6 +126,65 @@ TEST_F(LookSelectorTest, TheLooksListedFollowTheirPreviews) {
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+// A start's looks file waits to be opened: the first to ask for it opens it, once, as does the
+// idle pass's call; the menus' questions leave it waiting; a forgotten opening opens nothing.
+std::string& WaitingLooks() {
+  static std::string path;
+  return path;
+}
+int& LooksOpenings() {
+  static int count = 0;
+  return count;
+}
+
+TEST_F(LookSelectorTest, AWaitingLooksFileOpensOnceAtItsFirstUse) {
+  WaitingLooks() = scratch.path("Looks");
+  WriteLooksFile(WaitingLooks(), {{"Chalk"}, {"Oil"}});
+  auto open = [] {
+    ++LooksOpenings();
+    EXPECT_TRUE(open_brush_looks_file(WaitingLooks()));
+  };
+  struct Case {
+    void (*firstUse)();
+    const char* what;
+  } const cases[] = {
+      {[] { EXPECT_NE(GetBrushLooksRsrcid(), -1); }, "the file"},
+      {[] { EXPECT_EQ(GetBrushLooksFileName(), "Looks"); }, "the file's name"},
+      {[] {
+         CLookSelector selector;
+         selector.ResetData();
+         EXPECT_EQ(Keys(selector), (std::vector<std::string>{"Chalk", "Oil"}));
+       },
+       "the list"},
+      {open_waiting_brush_looks, "the idle pass"},
+  };
+  for (const Case& c : cases) {
+    reset_brush_looks_state();
+    LooksOpenings() = 0;
+    open_brush_looks_at_first_use(open);
+    c.firstUse();
+    EXPECT_EQ(LooksOpenings(), 1) << c.what;
+    EXPECT_EQ(scripting_state().brush_looks_file, GetBrushLooksRsrcid()) << c.what;
+    open_waiting_brush_looks();
+    EXPECT_EQ(LooksOpenings(), 1) << c.what << ": opened once";
+  }
+  // What the menus ask at every update does not depend on the file: it stays waiting.
+  reset_brush_looks_state();
+  LooksOpenings() = 0;
+  open_brush_looks_at_first_use(open);
+  EXPECT_EQ(cur_brush_look_name(), "");
+  EXPECT_FALSE(bl_playback());
+  EXPECT_EQ(LooksOpenings(), 0) << "the look's name and the playing";
+  open_brush_looks_at_first_use(nullptr);
+  open_waiting_brush_looks();
+  EXPECT_EQ(LooksOpenings(), 0) << "a forgotten opening opens nothing";
+  open_brush_looks_at_first_use(open);
+  reset_brush_looks_state();
+  open_waiting_brush_looks();
+  EXPECT_EQ(LooksOpenings(), 0) << "the state forgotten, the opening with it";
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
 TEST_F(LookSelectorTest, AFileThatCannotBeOpenedLeavesTheLooksFileInUse) {
   const std::string good = scratch.path("Looks"), bad = scratch.path("Notes.txt");
   WriteLooksFile(good, {{"Chalk"}});

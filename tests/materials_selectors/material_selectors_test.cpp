@@ -101,6 +101,34 @@ TEST_F(MaterialSelectorsTest, TheListFollowsTheLibraryAndItsSelectionStaysInside
   EXPECT_EQ(GetCurrentGrainName(), "Only");
 }
 
+// A cell's icon is read from the library when first asked for: the library's icon as it stands
+// then, and none once the library holds another item under that icon.
+TEST_F(MaterialSelectorsTest, CellsReadTheirIconsFromTheLibraryWhenFirstAsked) {
+  OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}, {"Laid", 200}});
+  CPaperSelector& papers = CPaperSelector::getWorkspaceInstance();
+  ASSERT_EQ(papers.GetCellCount(), 3);
+  ResourceStore& store = ResourceStore::Instance();
+  auto libraryIcon = [&](const std::string& name) {
+    platform::CurrentResourceFileScope use(paper_library.file);
+    platform::ResourceHandle icon = store.GetOneNamed(kPaperIconType, name);
+    return icon ? icon->data : std::vector<uint8_t>();
+  };
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<uint8_t> want = libraryIcon(papers.GetKey(i));
+    ASSERT_FALSE(want.empty()) << papers.GetKey(i);
+    EXPECT_TRUE(papers.GetCell(i)->Icon() == want) << papers.GetKey(i);
+  }
+  {
+    // "Laid"'s icon now stands for another paper, the list not read again.
+    platform::CurrentResourceFileScope use(paper_library.file);
+    platform::ResourceHandle icon = store.GetOneNamed(kPaperIconType, "Laid");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(store.SetInfo(icon, icon->id(), std::string("Felt")), platform::kResOK);
+  }
+  EXPECT_TRUE(papers.GetCell(2)->Icon().empty()) << "not another item's icon";
+  EXPECT_FALSE(papers.GetCell(0)->Icon().empty()) << "an icon read stays";
+}
+
 TEST_F(MaterialSelectorsTest, CommandsStandForCellsInsideTheList) {
   OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}});
   CPaperSelector& papers = CPaperSelector::getInstance();
@@ -204,7 +232,7 @@ TEST_F(MaterialSelectorsTest, APaperCommandFindsItsLibraryFromTheProgramsFolder)
   EXPECT_EQ(papers.GetSelectedKey(), "Distant");
   // Its icon is the cell's.
   ASSERT_NE(far.GetIcon(), nullptr);
-  EXPECT_EQ(*far.GetIcon(), papers.GetCell(0)->icon);
+  EXPECT_EQ(*far.GetIcon(), papers.GetCell(0)->Icon());
 }
 
 TEST_F(MaterialSelectorsTest, PreviewsLeaveTheCurrentItemAsItWas) {

@@ -38,12 +38,15 @@
 #include "materials/papers/PaperChoice.h"
 #include "materials/papers/PaperGrain.h"
 #include "materials/gradients/RampScan.h"
+#include "materials/weaves/WeaveLibrary.h"
 #include "materials/weaves/WeaveRender.h"
 #include "materials/weaves/Weaving.h"
 #include "materials_selectors/AppliedTexturePreviews.h"
+#include "materials_selectors/BrushLooks.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "workspace/ContentsManager.h"
 #include "materials_selectors/PatternPalette.h"
+#include "materials_selectors/WeaveSelector.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "workspace/ContentFiles.h"
 #include "palettes/UpdateTable.h"
@@ -235,13 +238,22 @@ bool startArtMaterials(AppContext&, std::string&) {
   // selection library.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
-  open_start_weave_library();
+  // The weave library (a first start copies it for the user) opens when first asked for, or after
+  // ready: no card at ready shows it, and its workspace list comes with it.
+  open_weave_library_at_first_use(open_start_weave_library);
+  app::deferUntilIdle("weave library", [] {
+    open_waiting_weave_library();
+    CWeaveSelector::getWorkspaceInstance();
+  });
   open_start_selection_library();
   open_start_image_portfolio();
   register_tracker_card_procedures();
   open_start_portfolio_libraries();
   app::deferUntilIdle("user's pattern and nozzle libraries", make_waiting_user_libraries);
-  open_kept_brush_looks_file();
+  // The looks file too (a first start copies it for the user): the looks play and list from it,
+  // at a user's asking.
+  open_brush_looks_at_first_use(open_kept_brush_looks_file);
+  app::deferUntilIdle("brush looks file", open_waiting_brush_looks);
   const bool colours = open_startup_color_set();
   return ok && colours;
 }
@@ -249,6 +261,9 @@ bool startArtMaterials(AppContext&, std::string&) {
 void finalizeArtMaterials() {
   GrainStateArchiver::finalize();
   finalize_material_selectors();
+  // A start that failed leaves them waiting.
+  open_weave_library_at_first_use(nullptr);
+  open_brush_looks_at_first_use(nullptr);
   ResetSCloneGlobals();  // the loaded nozzle's document goes with the program
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "materials/MaterialHooks.h"
 #include "materials/papers/PaperItem.h"
@@ -35,6 +37,104 @@ void CopyRow(short row, short column, short count, Out* destination, Convert con
 bool GrainEmpty() { return !grain_body || grain_ncols < 1 || grain_nrows < 1; }
 
 void MarkLibraryChanged() { materials_state.grain_modified = true; }
+
+// Grains changed in place (inverted) since the start: a grain built before is not the one held.
+unsigned long& GrainWrites() {
+  static unsigned long writes = 0;
+  return writes;
+}
+
+// The last grain built, with the item and the settings it was built from. Loading the same item
+// again with the same settings while that grain is still the one held keeps it: a start loads
+// its first paper for the workspace, for the paper list and for the first page.
+struct GrainBuild {
+  std::vector<uint8_t> item;
+  bool oldStyle = false, inverted = false, resumed = false;
+  int32_t scale = 0, contrast = 0, brightness = 0;
+  std::weak_ptr<uint8_t[]> body;
+  unsigned long writes = 0;
+  short width = 0, height = 0, stride = 0, min = 0, max = 0, median = 0;
+};
+GrainBuild& LastBuild() {
+  static GrainBuild build;
+  return build;
+}
+// Larger items are built each time rather than kept twice.
+constexpr long kKeptItemLimit = 256 * 1024;
+
+bool HoldsLastBuild(const uint8_t* bytes, long size) {
+  const MaterialsState& s = materials_state;
+  const GrainBuild& b = LastBuild();
+  if (!s.grain_storage || grain_body != s.grain_storage.get() || b.body.expired()) return false;
+  if (b.body.owner_before(s.grain_storage) || s.grain_storage.owner_before(b.body)) return false;
+  return b.writes == GrainWrites() && b.oldStyle == s.grain_old_style && b.inverted == s.grain_inverted &&
+         b.scale == s.paper_scale && b.contrast == s.paper_contrast && b.brightness == s.paper_brightness &&
+         size == long(b.item.size()) && std::equal(bytes, bytes + size, b.item.begin());
+}
+
+void KeepBuild(const uint8_t* bytes, long size, bool resumed) {
+  const MaterialsState& s = materials_state;
+  GrainBuild& b = LastBuild();
+  b.body.reset();
+  if (size > kKeptItemLimit) {
+    b.item.clear();
+    return;
+  }
+  b.item.assign(bytes, bytes + size);
+  b.oldStyle = s.grain_old_style;
+  b.inverted = s.grain_inverted;
+  b.resumed = resumed;
+  b.scale = s.paper_scale;
+  b.contrast = s.paper_contrast;
+  b.brightness = s.paper_brightness;
+  b.body = s.grain_storage;
+  b.writes = GrainWrites();
+  b.width = grain_ncols;
+  b.height = grain_nrows;
+  b.stride = grain_x_ncols;
+  b.min = gGrainMin;
+  b.max = gGrainMax;
+  b.median = gGrainMedian;
+}
+
+// What a load does besides building: the controls told, the origin and statistics set.
+void UseLastBuild() {
+  const GrainBuild& b = LastBuild();
+  grain_ncols = b.width;
+  grain_nrows = b.height;
+  grain_x_ncols = b.stride;
+  palette_update_short(kUpdatePaperHeight, grain_nrows, true);
+  palette_update_short(kUpdatePaperWidth, grain_ncols, true);
+  grain_row_org = 0;
+  grain_col_org = 0;
+  if (b.resumed) resume_mem_with_mainbuf();
+  gGrainMin = b.min;
+  gGrainMax = b.max;
+  gGrainMedian = b.median;
+  MarkLibraryChanged();
+}
+
+// The counts of the grey levels of the paper (not the row run-on) give its statistics.
+void StatsFromCounts(const std::array<long, 256>& counts, long texels, short& min, short& max,
+                     short& median) {
+  min = 255;
+  max = 0;
+  median = 0;
+  for (int v = 0; v < 256; ++v)
+    if (counts[size_t(v)]) {
+      min = std::min<short>(min, short(v));
+      max = std::max<short>(max, short(v));
+    }
+  const long half = texels / 2;
+  long seen = 0;
+  for (int v = 0; v < 256; ++v) {
+    seen += counts[size_t(v)];
+    if (seen > half) {
+      median = short(v);
+      break;
+    }
+  }
+}
 
 }  // namespace
 
@@ -77,20 +177,7 @@ void get_grain_stats(short& min, short& max, short& median) {
     const uint8_t* line = grain_body + long(r) * grain_x_ncols;
     for (short c = 0; c < grain_ncols; ++c) ++counts[line[c]];
   }
-  for (int v = 0; v < 256; ++v)
-    if (counts[size_t(v)]) {
-      min = std::min<short>(min, short(v));
-      max = std::max<short>(max, short(v));
-    }
-  const long half = long(grain_ncols) * grain_nrows / 2;
-  long seen = 0;
-  for (int v = 0; v < 256; ++v) {
-    seen += counts[size_t(v)];
-    if (seen > half) {
-      median = short(v);
-      break;
-    }
-  }
+  StatsFromCounts(counts, long(grain_ncols) * grain_nrows, min, max, median);
 }
 
 void update_grain_stats() {
@@ -109,35 +196,50 @@ void invert_grain() {
   const int sum = min + max;
   for (long i = 0, n = long(grain_nrows) * grain_x_ncols; i < n; ++i)
     grain_body[i] = uint8_t(sum - grain_body[i]);
+  ++GrainWrites();
   update_grain_stats();
 }
 
-bool load_paper_from_handle(char** item) {
-  if (!item || !*item) return false;
+namespace {
+
+// Builds the grain from the item's bytes; `handle`, when the bytes are a handle's, serves a
+// scaled copy without copying them first.
+bool LoadPaper(const uint8_t* bytes, long size, char** handle) {
   MaterialsState& s = materials_state;
+  if (HoldsLastBuild(bytes, size)) {
+    UseLastBuild();
+    return true;
+  }
   // A scaled copy is made of a current-style item; when that cannot be had the item itself serves.
+  char** copy = nullptr;
   char** scaled = nullptr;
-  if (!s.grain_old_style && s.paper_scale != kPaperScaleOne)
-    scaled = resize_paper_texture(item, s.paper_scale);
-  char** source = scaled ? scaled : item;
+  if (!s.grain_old_style && s.paper_scale != kPaperScaleOne) {
+    if (!handle && (copy = FullNewHandle(size)) != nullptr) std::copy(bytes, bytes + size, *copy);
+    if (char** from = handle ? handle : copy) scaled = resize_paper_texture(from, s.paper_scale);
+  }
+  auto dispose = [&] {
+    if (scaled) FullDisposeHandle(scaled);
+    if (copy) FullDisposeHandle(copy);
+  };
+  const uint8_t* source = scaled ? reinterpret_cast<const uint8_t*>(*scaled) : bytes;
+  const long sourceSize = scaled ? GetHandleSize(scaled) : size;
 
   PaperItemView view;
-  const bool sound = paper_item_view(reinterpret_cast<const uint8_t*>(*source), GetHandleSize(source),
-                                     s.grain_old_style, view);
+  const bool sound = paper_item_view(source, sourceSize, s.grain_old_style, view);
   if (!sound) {
-    if (scaled) FullDisposeHandle(scaled);
+    dispose();
     material_stop_alert(kAlertPaperItemDamaged);
     return false;
   }
   const int stride = std::max(view.width + kGrainStrideExtra, kGrainMinStride);
   if (stride > 32767) {
-    if (scaled) FullDisposeHandle(scaled);
+    dispose();
     material_stop_alert(kAlertPaperItemDamaged);
     return false;
   }
   std::shared_ptr<uint8_t[]> body(new (std::nothrow) uint8_t[size_t(view.height) * size_t(stride)]);
   if (!body) {
-    if (scaled) FullDisposeHandle(scaled);
+    dispose();
     // Readers get nothing until a paper loads.
     s.grain_storage.reset();
     grain_body = nullptr;
@@ -152,13 +254,23 @@ bool load_paper_from_handle(char** item) {
     const int32_t t = int32_t((int64_t(g - 128) * s.paper_contrast) >> 8) + s.paper_brightness;
     level[g] = uint8_t(std::clamp(t >> 8, 0, 255));
   }
+  // How often each source grey shows: the statistics of the levels come from it, without reading
+  // the paper again.
+  std::array<long, 256> greys{};
   for (int r = 0; r < view.height; ++r) {
     uint8_t* line = body.get() + size_t(r) * size_t(stride);
     if (view.oldStyle) {
-      for (int c = 0; c < view.width; ++c) line[c] = level[paper_item_grey(view, r, c)];
+      for (int c = 0; c < view.width; ++c) {
+        const uint8_t grey = paper_item_grey(view, r, c);
+        ++greys[grey];
+        line[c] = level[grey];
+      }
     } else {
       const uint8_t* grey = view.pixels + long(r) * view.width;
-      for (int c = 0; c < view.width; ++c) line[c] = level[grey[c]];
+      for (int c = 0; c < view.width; ++c) {
+        ++greys[grey[c]];
+        line[c] = level[grey[c]];
+      }
     }
     // The row repeats up to the stride.
     for (int c = view.width; c < stride; ++c) line[c] = line[c - view.width];
@@ -172,11 +284,35 @@ bool load_paper_from_handle(char** item) {
   palette_update_short(kUpdatePaperWidth, grain_ncols, true);
   grain_row_org = 0;
   grain_col_org = 0;
-  if (scaled || long(view.width) * view.height > 100000) resume_mem_with_mainbuf();
-  if (scaled) FullDisposeHandle(scaled);
-  if (s.grain_inverted) invert_grain();
-  else update_grain_stats();
+  const bool resumed = scaled || long(view.width) * view.height > 100000;
+  if (resumed) resume_mem_with_mainbuf();
+  dispose();
+  if (s.grain_inverted) {
+    invert_grain();
+  } else {
+    std::array<long, 256> counts{};
+    for (int g = 0; g < 256; ++g) counts[level[g]] += greys[size_t(g)];
+    short min = 255, max = 0, median = 0;
+    StatsFromCounts(counts, long(view.width) * view.height, min, max, median);
+    gGrainMin = min;
+    gGrainMax = max;
+    gGrainMedian = median;
+    MarkLibraryChanged();
+  }
+  KeepBuild(bytes, size, resumed);
   return true;
+}
+
+}  // namespace
+
+bool load_paper_from_handle(char** item) {
+  if (!item || !*item) return false;
+  return LoadPaper(reinterpret_cast<const uint8_t*>(*item), GetHandleSize(item), item);
+}
+
+bool load_paper_from_bytes(const uint8_t* bytes, long size) {
+  if (!bytes) return false;
+  return LoadPaper(bytes, size, nullptr);
 }
 
 bool GetDirectionalGrain() { return materials_state.directional_grain; }

@@ -117,6 +117,8 @@ void invert_grain();
 // paper's scale, contrast, brightness and inversion. A damaged item (no width or height, or
 // pixels past its end) gives alert 91 and changes nothing. False when nothing was built.
 bool load_paper_from_handle(char** item);
+// The same from an item's bytes, which the caller keeps; null does nothing.
+bool load_paper_from_bytes(const uint8_t* bytes, long size);
 
 // Getters and setters of the paper settings; the setters of scale, contrast and brightness only
 // store and notify, the next load uses them.

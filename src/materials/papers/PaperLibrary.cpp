@@ -150,10 +150,22 @@ char** get_paper_handle_by_name(const std::string& name) {
 }
 
 bool load_fill_pattern(const std::string& name) {
-  char** item = get_paper_handle_by_name(name);
-  if (!item) return false;
-  const bool loaded = load_paper_from_handle(item);
-  FullDisposeHandle(item);
+  // The grain is built from the library's bytes as they are, not from a copy of them.
+  ResourceStore& store = Store();
+  ResourceHandle res;
+  {
+    platform::CurrentResourceFileScope use(paper_library.file);
+    res = use.ok() ? store.GetOneNamed(ItemType(), name) : nullptr;
+  }
+  if (!res) {
+    material_message_box("Error Messages", "Paper Resource Not Found", name);
+    return false;
+  }
+  RIP_memory_prep(128 * 1024 + res->data.size());
+  static const std::uint8_t kNoBytes = 0;  // an empty item is damaged, as any short one is
+  const bool loaded =
+      load_paper_from_bytes(res->data.empty() ? &kNoBytes : res->data.data(), long(res->data.size()));
+  store.Release(res);
   return loaded;
 }
 

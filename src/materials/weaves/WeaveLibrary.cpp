@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/ResourceStore.h"
 #include "materials/MaterialFiles.h"
@@ -26,10 +27,27 @@ std::string OtherPresetsFileName() { return material_string(3, 76, "Presets.prs"
 
 }  // namespace
 
+namespace {
+
+void (*&WaitingOpen())() {
+  static void (*open)() = nullptr;
+  return open;
+}
+
+}  // namespace
+
 WeaveLibraryState& weave_library() {
   static WeaveLibraryState state;
+  // The first to ask opens the start's library; the opening asks again and finds nothing waiting.
+  if (WaitingOpen()) std::exchange(WaitingOpen(), nullptr)();
   return state;
 }
+
+void open_weave_library_at_first_use(void (*open)()) { WaitingOpen() = open; }
+
+void open_waiting_weave_library() { weave_library(); }
+
+bool weave_library_opening_waits() { return WaitingOpen() != nullptr; }
 
 std::string DefaultWeaveLibraryName() { return material_string(1003, 5, "Weaves"); }
 

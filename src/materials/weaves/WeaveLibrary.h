@@ -26,7 +26,13 @@ struct WeaveLibraryState {
   // While set, choosing a weave is not recorded: playback records its step itself.
   bool choice_quiet = false;
 };
+// Opens a library waiting to be opened (see below) first.
 WeaveLibraryState& weave_library();
+// A start's library is opened by `open` when the library is first asked for, or by
+// open_waiting_weave_library, whichever comes first; null forgets a waiting one.
+void open_weave_library_at_first_use(void (*open)());
+void open_waiting_weave_library();
+bool weave_library_opening_waits();
 
 // The name of the shipped weave library (content type 13).
 std::string DefaultWeaveLibraryName();

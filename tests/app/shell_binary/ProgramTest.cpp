@@ -140,7 +140,8 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // JOT_STARTUP_TIMES=1 times every start-up step, in start-up order, and what lies before, between
 // and after them. Every run listens to the power notices, makes the brush controls' pop-up menus,
 // reads the font configuration, lists the installed fonts, fills the font menu, writes what the
-// checks of the shipped files found, makes the user's empty libraries, builds the current brush's
+// checks of the shipped files found, opens the weave library and the looks file (a first run
+// copies them for the user), makes the user's empty libraries, builds the current brush's
 // dabs, sets up colour management and builds the pen's pressure table after ready, and puts the
 // settings files its steps changed on disk last; a first run also leaves the cache of the brush it
 // passed through on the way to its start brush, and the blank page of its new sketchbook for then,
@@ -162,22 +163,23 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_GT(first.pageFaults, 0);
   // The cache of the variant the start brushes go past is held before the start brush is
   // installed, whose dabs are built after it.
-  EXPECT_EQ(first.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's selection library", "user's pattern and nozzle libraries",
-                                      "brush cache", "current brush's dabs", "colour management",
-                                      "pressure table", "sketchbook's new page", "settings files"}));
+  EXPECT_EQ(
+      first.afterReady,
+      (std::vector<std::string>{
+          "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+          "verified files record", "weave library", "user's selection library",
+          "user's pattern and nozzle libraries", "brush looks file", "brush cache", "current brush's dabs",
+          "colour management", "pressure table", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
   EXPECT_GT(second.pageFaults, 0);
   EXPECT_EQ(second.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's selection library", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "colour management", "pressure table",
-                                      "sketchbook's write check", "settings files"}))
+            (std::vector<std::string>{
+                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+                "verified files record", "weave library", "user's selection library",
+                "user's pattern and nozzle libraries", "brush looks file", "current brush's dabs",
+                "colour management", "pressure table", "sketchbook's write check", "settings files"}))
       << "the page was written";
 }
 
@@ -196,8 +198,8 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
 
 // A first run that quits at ready leaves, byte for byte, the files of one that finished the work
 // it left for after ready (the user's empty pattern and nozzle libraries, the user's selection
-// library, the record of the shipped files found intact, the cache of the brush it passed through,
-// the sketchbook's page).
+// library, the user's copies of the weave library and the looks file, the record of the shipped
+// files found intact, the cache of the brush it passed through, the sketchbook's page).
 TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   TempDataHome home;
   std::map<std::string, std::string> left[2];
@@ -225,7 +227,8 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   }
   for (const char* made :
        {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl",
-        "data/Jotterine/1.0/Default/Selections", "cache/Jotterine/Verified Files",
+        "data/Jotterine/1.0/Default/Selections", "data/Jotterine/1.0/Default/Weaves",
+        "data/Jotterine/1.0/Default/Looks", "cache/Jotterine/Verified Files",
         "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/c_Acrylic.xml",
         "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/Acrylic.jpg"})
     EXPECT_EQ(left[false].count(made), 1u) << made;

@@ -262,3 +262,58 @@ TEST_F(WeaveChoice, AssuringAWeaveAddsItOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start's library waits to be opened: whoever asks for the library first opens it, once, as
+// does the idle pass's call; the opening's own asks find nothing waiting, and a forgotten opening
+// opens nothing.
+std::string& WaitingPath() {
+  static std::string path;
+  return path;
+}
+int& Openings() {
+  static int count = 0;
+  return count;
+}
+void OpenWaitingPath() {
+  ++Openings();
+  EXPECT_FALSE(weave_library_opening_waits()) << "the opening runs once";
+  EXPECT_TRUE(open_weaving_file(WaitingPath()));
+}
+
+TEST(WeaveLibraryOpening, AWaitingLibraryOpensOnceAtItsFirstUse) {
+  WeaveLibraryScratch lib;
+  WaitingPath() = lib.MakeLibrary("Weaves", {"Plain", "Twill"});
+  struct Case {
+    void (*firstUse)();
+    const char* what;
+  } const cases[] = {
+      {[] {
+         EXPECT_EQ(current_weaving_names(), (std::vector<std::string>{"Plain", "Twill"}));
+       },
+       "the names"},
+      {[] { EXPECT_NE(GetWeavingRsrcid(), -1); }, "the file"},
+      {[] { EXPECT_EQ(GetWeavingFileName(), "Weaves"); }, "the file's name"},
+      {open_waiting_weave_library, "the idle pass"},
+  };
+  for (const Case& c : cases) {
+    Openings() = 0;
+    open_weave_library_at_first_use(OpenWaitingPath);
+    EXPECT_TRUE(weave_library_opening_waits()) << c.what;
+    c.firstUse();
+    EXPECT_EQ(Openings(), 1) << c.what;
+    EXPECT_FALSE(weave_library_opening_waits()) << c.what;
+    open_waiting_weave_library();
+    EXPECT_FALSE(read_weaving_record("Twill").empty()) << c.what;
+    EXPECT_EQ(Openings(), 1) << c.what << ": opened once";
+  }
+  Openings() = 0;
+  open_weave_library_at_first_use(OpenWaitingPath);
+  open_weave_library_at_first_use(nullptr);
+  EXPECT_FALSE(weave_library_opening_waits());
+  open_waiting_weave_library();
+  EXPECT_EQ(Openings(), 0) << "a forgotten opening opens nothing";
+}
+
+}  // namespace
