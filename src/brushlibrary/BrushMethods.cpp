@@ -196,9 +196,12 @@ void stuff_methods_menu_2(popup_record* popup) {
 }
 
 void total_method_update() {
-  popup_record* popup = submethod_popup();
-  if (!popup) return;
-  install_submethod_menu(popup, methods_category);
+  // A pop-up still to be made takes the method's submethods from its stuffing procedure as it is
+  // made, and the values below from what its category was sent.
+  const bool waits = palette_category_waits(kSubmethodCategory);
+  popup_record* popup = waits ? nullptr : submethod_popup();
+  if (!popup && !waits) return;
+  if (popup) install_submethod_menu(popup, methods_category);
   const bool enable = (!bdef.is_computed_brush() && bdef.stroke_type != kStrokeImageHose) ||
                       (bdef.dab_type == 13 && bdef.brush_source == 5);
   palette_enable_category(enable, kMethodCategory, false);

@@ -179,16 +179,52 @@ void delete_preset(short category, platform::ResType type) {
   palette_update_short(category, 0, true);
 }
 
-void build_preset_popup_menu(short category, platform::ResType type, const std::string& selectName) {
-  popup_record* popup = palette_category_popup(category);
-  if (!popup || !popup->menu) return;
-  platform::Menu& menu = *popup->menu;
+namespace {
+
+// The items of pop-ups not made yet, as they would have been built.
+std::map<short, platform::Menu>& waiting_preset_menus() {
+  static std::map<short, platform::Menu> menus;
+  return menus;
+}
+
+short fill_preset_menu(platform::Menu& menu, short category, platform::ResType type,
+                       const std::string& selectName) {
   while (menu.itemCount() > 0) menu.removeItem(menu.itemCount());
   const CPresetPopupStyle style = get_popup_style(category);
   if (style != kPresetPopupPlain)
     menu.appendItem(preset_entry_text(kPresetStringsList,
                                       style == kPresetPopupFirstNone ? kNoneFirstEntry : kOtherFirstEntry));
-  const short chosen = append_preset_items(menu, type, selectName);
+  return append_preset_items(menu, type, selectName);
+}
+
+void fill_made_preset_menu(short category) {
+  auto it = waiting_preset_menus().find(category);
+  if (it == waiting_preset_menus().end()) return;
+  const platform::Menu items = std::move(it->second);
+  waiting_preset_menus().erase(it);
+  popup_record* popup = palette_category_popup(category);
+  if (!popup || !popup->menu) return;
+  platform::Menu& menu = *popup->menu;
+  while (menu.itemCount() > 0) menu.removeItem(menu.itemCount());
+  for (short i = 1; i <= items.itemCount(); ++i) menu.appendItem(items.item(i)->text);
+}
+
+}  // namespace
+
+void build_preset_popup_menu(short category, platform::ResType type, const std::string& selectName) {
+  if (palette_category_waits(category)) {
+    // The store is read now, as the names it holds and the choice are wanted now; the pop-up takes
+    // the items once it is made, then the choice sent here.
+    auto it = waiting_preset_menus().try_emplace(category, category, std::string()).first;
+    const short chosen = fill_preset_menu(it->second, category, type, selectName);
+    palette_when_category_made(category, fill_made_preset_menu);
+    palette_update_short(category, chosen > 0 ? short(chosen - 1) : 0, true);
+    return;
+  }
+  waiting_preset_menus().erase(category);
+  popup_record* popup = palette_category_popup(category);
+  if (!popup || !popup->menu) return;
+  const short chosen = fill_preset_menu(*popup->menu, category, type, selectName);
   palette_update_short(category, chosen > 0 ? short(chosen - 1) : 0, true);
 }
 
@@ -213,6 +249,10 @@ short append_preset_items(platform::Menu& menu, platform::ResType type, const st
 }
 
 short get_cur_menu_selection(short category) {
+  // A preset pop-up not made yet shows what its category was last sent.
+  if (short kept = 0; waiting_preset_menus().count(category) && palette_category_waits(category) &&
+                      palette_category_kept_short(category, kept))
+    return kept >= 0 ? kept : -1;
   popup_record* popup = palette_category_popup(category);
   if (!popup || !popup->menu || popup->value < 1) return -1;
   return short(popup->value - 1);

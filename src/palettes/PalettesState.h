@@ -49,6 +49,8 @@ struct PalettesState {
   std::array<std::int16_t, kUpdateCategoryCount> category_message_slot{};  // 0: none, else index + 1
   std::uint32_t category_message_count = 0;
   std::vector<std::pair<short, palette_obj*>>* joining = nullptr;
+  // Who waits for a category's controls to be made, to fill them before they take its messages.
+  std::vector<std::pair<short, void (*)(short)>> category_made_calls;
   palette_obj* obj_with_focus = nullptr;
   short g_nKeyScript = 0;  // one keyboard script here, so it stays 0
   bool palettes_hidden = false;

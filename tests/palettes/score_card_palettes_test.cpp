@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "ScoreCardFixture.h"
+#include "TestPaths.h"
+#include "app/windows/PaletteHooks.h"
+#include "base/ResourceStore.h"
+#include "brushlibrary/BrushMethods.h"
+#include "effects/NamedPresets.h"
+#include "picture/hooks/PaletteHooks.h"
+#include "platform/menus/Menu.h"
 #include "palettes/windows/PaletteResizing.h"
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/sliders/SliderControl.h"
@@ -333,6 +340,122 @@ TEST_F(CardsMadeOnDemand, AskingACategoryMakesTheControlsThatJoinIt) {
   ASSERT_NE(paper, nullptr);
   EXPECT_EQ(paper->palette, source) << "still in its state of palette 4";
   EXPECT_EQ(paper->score_card, nullptr);
+}
+
+// Code that brings a card's pop-ups up to date before the card is needed leaves it unmade; made
+// later, the card shows what one made at once shows, and the pop-up's choice reads the same.
+class CardAsksOnDemand : public CardsMadeOnDemand {
+ protected:
+  ScopedRestore<PaletteHooks> hooks_{palette_hooks()};
+  std::int16_t resources = -1;
+
+  void SetUp() override {
+    CardsMadeOnDemand::SetUp();
+    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+    ASSERT_NE(resources, -1) << "the program's resource file holds the pop-ups' menus";
+    app::install_palette_hooks();
+  }
+  void TearDown() override {
+    CardsMadeOnDemand::TearDown();
+    dispose_standard_card_states();
+    for (short category : {432, 451}) set_popup_style(category, kPresetPopupPlain);
+    if (resources != -1) platform::ResourceStore::Instance().CloseFile(resources);
+  }
+
+  static std::string popups_text(const score_card_object* card) {
+    std::string out;
+    for (const TQueue* q = card->children.next; q != &card->children; q = q->next) {
+      auto* o = dynamic_cast<menu_control*>(static_cast<palette_obj*>(const_cast<TQueue*>(q)));
+      if (!o) continue;
+      out += "menu " + std::to_string(o->popup.menu_id) + " value " + std::to_string(o->popup.value);
+      if (o->popup.menu)
+        for (short i = 1; i <= o->popup.menu->itemCount(); ++i)
+          out += " [" + o->popup.menu->item(i)->text + "]";
+      out += "\n";
+    }
+    return out;
+  }
+
+  struct Shown {
+    bool made_before_shown = true;
+    short selection_before = -2, selection_after = -2;
+    std::string text;
+  };
+
+  // The card holding `category`'s pop-up, in a hidden palette, asked `ask`, sent a later choice,
+  // then shown.
+  // The pop-up's menu is the program's one, emptied first: what a run leaves there is not seen by
+  // the next.
+  Shown shown_after_ask(short number, short category, void (*ask)(short), bool on_demand, short menu_id) {
+    Shown shown;
+    if (platform::Menu* menu = platform::MenuList::instance().find(menu_id))
+      while (menu->itemCount() > 0) menu->removeItem(menu->itemCount());
+    set_card_controls_on_demand(on_demand);
+    build_standard_card_states();
+    score_card_element_descriptor d;
+    d.card_number = number;
+    d.open = true;
+    const score_card_element_descriptor list[] = {d};
+    palette* p = build_new_score_card_palette(7, list);
+    score_card_object* card = find_score_card(number);
+    if (!p || !card) return shown;
+    ask(category);
+    update_short_dispatcher(category, 1, false);
+    shown.made_before_shown = !card->children.Empty();
+    shown.selection_before = get_cur_menu_selection(category);
+    ShowHidePaletteWindow(p, true, true, false);
+    shown.selection_after = get_cur_menu_selection(category);
+    shown.text = children_text(card) + popups_text(card);
+    dispose_palettes_of_cards();
+    dispose_standard_card_states();
+    return shown;
+  }
+};
+
+TEST_F(CardAsksOnDemand, PopUpsBroughtUpToDateWaitForTheirCard) {
+  struct Case {
+    const char* what;
+    short category;
+    void (*ask)(short category);
+  };
+  const Case cases[] = {
+      {"the brush method's pop-ups", kSubmethodCategory, [](short) { total_method_update(); }},
+      {"underpainting styles", 432,
+       [](short c) {
+         set_popup_style(c, kPresetPopupFirstNone);
+         build_preset_popup_menu(c, platform::fourCharCode("UPPS"), "");
+       }},
+      {"golden grid presets", 451,
+       [](short c) {
+         set_popup_style(c, kPresetPopupFirstOther);
+         build_preset_popup_menu(c, platform::fourCharCode("GGPS"), "");
+       }},
+      {"layout grid presets", 465,
+       [](short c) { build_preset_popup_menu(c, platform::fourCharCode("LGPS"), ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The card whose controls join the category.
+    set_card_controls_on_demand(false);
+    build_standard_card_states();
+    palette_obj* found = get_popup_object(c.category);
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(found->state, nullptr);
+    const short number = found->state->number;
+    auto* control = dynamic_cast<menu_control*>(found);
+    ASSERT_NE(control, nullptr);
+    const short menu_id = control->popup.menu_id;
+    dispose_standard_card_states();
+
+    const Shown at_once = shown_after_ask(number, c.category, c.ask, false, menu_id);
+    const Shown on_demand = shown_after_ask(number, c.category, c.ask, true, menu_id);
+    EXPECT_TRUE(at_once.made_before_shown);
+    EXPECT_FALSE(on_demand.made_before_shown) << "the ask makes nothing while the palette is hidden";
+    EXPECT_NE(on_demand.text.find("menu "), std::string::npos);
+    EXPECT_EQ(on_demand.text, at_once.text);
+    EXPECT_EQ(on_demand.selection_before, at_once.selection_before);
+    EXPECT_EQ(on_demand.selection_after, at_once.selection_after);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "effects/NamedPresets.h"
 #include "effects/PresetHooks.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/PalettesState.h"
+#include "palettes/controls/MenuControls.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/sliders/PaletteControls.h"
 #include "palettes/windows/PaletteClicks.h"
@@ -28,6 +30,17 @@ namespace app {
 namespace {
 
 constexpr platform::ResType kUPPS = platform::fourCharCode("UPPS");
+
+// A pop-up a stuffing procedure was handed, while a control still holds it: the card is made when
+// first needed, and the controls of one program's cards go with its palettes.
+popup_record* live_popup(popup_record* popup) {
+  if (!popup) return nullptr;
+  for (const auto& list : palettes::palettes_state.update_table)
+    for (palettes::palette_obj* o : list)
+      if (auto* control = dynamic_cast<palettes::menu_control*>(o); control && &control->popup == popup)
+        return popup;
+  return nullptr;
+}
 // The colour menu's stored items end with the separator before the documents.
 constexpr short kColorMenuFixedItems = 9;
 
@@ -174,6 +187,9 @@ void CUnderpaintingMgr::ResetUI(bool notify) {
   update_style_controls(false);
   palettes::update_short_dispatcher(kUPEdgeTypeCategory, edgeType, true);
   palettes::update_short_dispatcher(kUPColorSchemeCategory, colorScheme, true);
+  // Pop-ups not made yet take these from their stuffing procedures.
+  edgeTypePopup = live_popup(edgeTypePopup);
+  colorSchemePopup = live_popup(colorSchemePopup);
   if (edgeTypePopup) edgeTypePopup->value = short(edgeType + 1);
   if (colorSchemePopup) colorSchemePopup->value = short(colorScheme + 1);
   UpdateUnderpaintingControls();
@@ -320,7 +336,12 @@ void install_underpainting_controls() {
   // The Auto-Painting card's colour choice reaches the colour-scheme pop-up, the schemes and the
   // saved presets through these.
   UnderpaintingColourLinks& links = underpainting_colour_links();
-  links.scheme_popup = [] { return M().colorSchemePopup; };
+  links.scheme_popup = [] {
+    popup_record*& popup = M().colorSchemePopup;
+    // Asking the category for its pop-up makes the card, whose stuffing procedure hands it over.
+    if (!(popup = live_popup(popup))) palette_category_popup(kUPColorSchemeCategory);
+    return popup = live_popup(popup);
+  };
   links.set_scheme_number = [](short scheme) { M().colorSchemeValue = scheme; };
   links.select_scheme = &SelectColorScheme;
   links.set_style = &SetUnderpaintingStyle;

@@ -7,6 +7,7 @@
 #include "palettes/sliders/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PalettesState.h"
+#include "palettes/scorecards/CardsOnDemand.h"
 #include "palettes/windows/ToolTips.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
@@ -48,6 +49,9 @@ void install_palette_hooks() {
     if (!platform::MenuList::instance().waitsToBeListed(control->popup.menu_id)) control->find_menu();
     return &control->popup;
   };
+  hooks.category_waits = palettes::category_waits;
+  hooks.when_category_made = palettes::when_category_made;
+  hooks.category_kept_short = palettes::kept_short;
   hooks.enable_disable_wet_controls = palettes::enable_disable_wet_controls;
   hooks.enable_disable_clone_controls = palettes::enable_disable_clone_controls;
   hooks.update_selection_rect_info = palettes::update_selection_rect_info;

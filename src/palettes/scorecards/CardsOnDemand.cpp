@@ -144,6 +144,47 @@ void move_into_card(palette_state* state, score_card_object* card,
       static_cast<palette_obj*>(q)->state_number = 1;
 }
 
+// The categories the waiting states may join, sorted; some code asks on every pointer move, so
+// the table of the cards is read once.
+const std::vector<std::pair<short, palette_state*>>& pending_joins() {
+  auto& joins = palettes_state.pending_joins;
+  if (!palettes_state.pending_joins_known) {
+    joins.clear();
+    for (palette_state* state : pending())
+      for (short c : standard_card_categories(state->number)) joins.emplace_back(c, state);
+    std::sort(joins.begin(), joins.end());
+    palettes_state.pending_joins_known = true;
+  }
+  return joins;
+}
+
+template <class F>
+void for_each_waiting_state(short category, F f) {
+  const auto& joins = pending_joins();
+  const auto first =
+      std::lower_bound(joins.begin(), joins.end(), std::make_pair(category, (palette_state*)nullptr));
+  for (auto it = first; it != joins.end() && it->first == category; ++it)
+    if (controls_pending(it->second) && f(it->second)) return;
+}
+
+// The callers waiting for a category that an object just made joins.
+void call_made(const Joined& joined) {
+  auto& calls = palettes_state.category_made_calls;
+  if (calls.empty()) return;
+  std::vector<std::pair<short, void (*)(short)>> due;
+  for (auto it = calls.begin(); it != calls.end();) {
+    const bool joins =
+        std::any_of(joined.begin(), joined.end(), [&](const auto& j) { return j.first == it->first; });
+    if (joins) {
+      due.push_back(*it);
+      it = calls.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [category, made] : due) made(category);
+}
+
 score_card_object* card_waiting_for(const palette_state* state) {
   for (short i = 0; i < CScoreCardMgr::GetCount(); ++i)
     if (score_card_object* card = CScoreCardMgr::GetAt(i); card && card->pending_controls == state)
@@ -174,6 +215,7 @@ void forget_pending_controls() {
   palettes_state.pending_joins_known = false;
   palettes_state.category_messages.clear();
   palettes_state.category_message_slot.fill(0);
+  palettes_state.category_made_calls.clear();
 }
 
 void score_card_object::MakeControls() {
@@ -182,6 +224,7 @@ void score_card_object::MakeControls() {
   const std::vector<std::pair<short, short>> resizes = std::exchange(pending_resizes, {});
   const Joined joined = make_objects(state);
   move_into_card(state, this, resizes);
+  call_made(joined);
   hand_over_kept_messages(joined);
 }
 
@@ -191,26 +234,50 @@ void make_pending_controls(palette_state* state) {
     card->MakeControls();
     return;
   }
-  hand_over_kept_messages(make_objects(state));
+  const Joined joined = make_objects(state);
+  call_made(joined);
+  hand_over_kept_messages(joined);
 }
 
 void make_controls_joining(short category) {
   if (pending().empty()) return;
-  // Some code asks on every pointer move: the table of the cards is read once.
-  auto& joins = palettes_state.pending_joins;
-  if (!palettes_state.pending_joins_known) {
-    joins.clear();
-    for (palette_state* state : pending())
-      for (short c : standard_card_categories(state->number)) joins.emplace_back(c, state);
-    std::sort(joins.begin(), joins.end());
-    palettes_state.pending_joins_known = true;
-  }
-  const auto first =
-      std::lower_bound(joins.begin(), joins.end(), std::make_pair(category, (palette_state*)nullptr));
   std::vector<palette_state*> waiting;
-  for (auto it = first; it != joins.end() && it->first == category; ++it)
-    if (controls_pending(it->second)) waiting.push_back(it->second);
+  for_each_waiting_state(category, [&](palette_state* state) {
+    waiting.push_back(state);
+    return false;
+  });
   for (palette_state* state : waiting) make_pending_controls(state);
+}
+
+bool category_waits(short category) {
+  if (pending().empty() || category < 0 || category >= kUpdateCategoryCount) return false;
+  for (const palette_obj* o : palettes_state.update_table[std::size_t(category)])
+    if (o) return false;
+  bool waits = false;
+  for_each_waiting_state(category, [&](palette_state*) { return waits = true; });
+  return waits;
+}
+
+void when_category_made(short category, void (*made)(short category)) {
+  if (!made) return;
+  if (!category_waits(category)) {
+    made(category);
+    return;
+  }
+  auto& calls = palettes_state.category_made_calls;
+  if (std::find(calls.begin(), calls.end(), std::make_pair(category, made)) == calls.end())
+    calls.emplace_back(category, made);
+}
+
+bool kept_short(short category, short& value) {
+  if (category < 0 || category >= kUpdateCategoryCount) return false;
+  const std::int16_t slot = palettes_state.category_message_slot[std::size_t(category)];
+  if (!slot) return false;
+  const CategoryMessages& kept = palettes_state.category_messages[std::size_t(slot - 1)];
+  const auto k = std::size_t(CategoryMessage::kShort);
+  if (!kept.order[k]) return false;
+  value = short(kept.value[k]);
+  return true;
 }
 
 void remember_category_message(short category, CategoryMessage kind, long value, const unsigned char* text) {

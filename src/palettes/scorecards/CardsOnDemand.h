@@ -30,6 +30,15 @@ void make_pending_controls(palette_state* state);
 // Makes the controls of every waiting state with one that joins `category`.
 void make_controls_joining(short category);
 
+// Whether `category` lists no control yet while some waiting state has one that joins it: asking
+// the category for its control would make them.
+bool category_waits(short category);
+// Calls `made(category)` once the waiting controls that join `category` are made, before they are
+// handed what the category was sent; at once when none waits. Once for each function.
+void when_category_made(short category, void (*made)(short category));
+// The last value a waiting category was sent as a short.
+bool kept_short(short category, short& value);
+
 // The kinds of message an update category is sent.
 enum class CategoryMessage : std::uint8_t {
   kVoid,

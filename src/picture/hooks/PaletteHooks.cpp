@@ -52,6 +52,18 @@ bool palette_swap_stop_update(bool value) {
   auto f = palette_hooks().swap_stop_update;
   return f && f(value);
 }
+bool palette_category_waits(short category) {
+  auto f = palette_hooks().category_waits;
+  return f && f(category);
+}
+void palette_when_category_made(short category, void (*made)(short category)) {
+  if (auto f = palette_hooks().when_category_made) f(category, made);
+  else if (made) made(category);
+}
+bool palette_category_kept_short(short category, short& value) {
+  auto f = palette_hooks().category_kept_short;
+  return f && f(category, value);
+}
 popup_record* palette_category_popup(short category) {
   auto f = palette_hooks().category_popup;
   return f ? f(category) : nullptr;

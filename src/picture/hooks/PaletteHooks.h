@@ -91,6 +91,12 @@ struct PaletteHooks {
   bool (*swap_stop_update)(bool value) = nullptr;
   // The pop-up record of the first pop-up of a category; null without one.
   popup_record* (*category_popup)(short category) = nullptr;
+  // Controls made when first needed: whether a category's are all still to be made (asking for
+  // its pop-up would make them), a call once they are made (before they take the category's
+  // messages), and the last short value the category was sent meanwhile.
+  bool (*category_waits)(short category) = nullptr;
+  void (*when_category_made)(short category, void (*made)(short category)) = nullptr;
+  bool (*category_kept_short)(short category, short& value) = nullptr;
   // The wet and the clone controls as groups.
   void (*enable_disable_wet_controls)(bool enable, bool redraw) = nullptr;
   void (*enable_disable_clone_controls)(bool enable, bool redraw) = nullptr;
@@ -118,6 +124,10 @@ void palette_set_slider_title(short category, const std::string& text);
 void palette_set_slider_help_tag(short category, const std::string& text);
 // False, and nothing held back, without palettes.
 bool palette_swap_stop_update(bool value);
+// False without the hook; without it `made` is called at once.
+bool palette_category_waits(short category);
+void palette_when_category_made(short category, void (*made)(short category));
+bool palette_category_kept_short(short category, short& value);
 popup_record* palette_category_popup(short category);
 void palette_enable_wet_controls(bool enable, bool redraw);
 void palette_enable_clone_controls(bool enable, bool redraw);
