@@ -134,11 +134,12 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // and after them. Every run listens to the power notices, makes the brush controls' pop-up menus,
 // reads the font configuration, lists the installed fonts, fills the font menu, writes what the
 // checks of the shipped files found, makes the user's empty libraries, builds the current brush's
-// dabs, sets up colour management and builds the pen's pressure table after ready, and puts the
-// settings files its steps changed on disk last; a first run also leaves the cache of the brush it
-// passed through on the way to its start brush, and the blank page of its new sketchbook for then,
-// and a quit straight after ready still writes it: the next run finds it in the book and makes
-// none, and checks that it can write the book it opened only then.
+// dabs, sets up colour management, builds the pen's pressure table and gives the sketchbook's page
+// its auto-painting settings after ready, and puts the settings files its steps changed on disk
+// last; a first run also leaves the cache of the brush it passed through on the way to its start
+// brush, and the blank page of its new sketchbook for then, and a quit straight after ready still
+// writes it: the next run finds it in the book and makes none, and checks that it can write the
+// book it opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -152,20 +153,20 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_EQ(first.outside, (std::vector<std::string>{"before main", "before the steps", "between the steps",
                                                      "after the steps"}));
   EXPECT_EQ(first.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's selection library", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "brush cache", "colour management",
-                                      "pressure table", "sketchbook's new page", "settings files"}));
+            (std::vector<std::string>{
+                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+                "verified files record", "user's selection library", "user's pattern and nozzle libraries",
+                "current brush's dabs", "brush cache", "colour management", "pressure table",
+                "page's auto-painting settings", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
   EXPECT_EQ(second.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's selection library", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "colour management", "pressure table",
-                                      "sketchbook's write check", "settings files"}))
+            (std::vector<std::string>{
+                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+                "verified files record", "user's selection library", "user's pattern and nozzle libraries",
+                "current brush's dabs", "colour management", "pressure table",
+                "page's auto-painting settings", "sketchbook's write check", "settings files"}))
       << "the page was written";
 }
 
