@@ -320,7 +320,20 @@ CppSQLite3DB::CppSQLite3DB() : fBusyTimeoutMs(defaultBusyTimeoutMs) {}
 
 CppSQLite3DB::~CppSQLite3DB() { close(); }
 
+namespace {
+// Before SQLite's first use: each connection's page cache takes its pages as it needs them, not
+// twenty at once at its first read (each of them written to, so a fresh page of memory apiece).
+void TakeCachePagesAsNeeded() {
+  static bool const configured = [] {
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);  // refused once SQLite is running
+    return true;
+  }();
+  (void)configured;
+}
+}  // namespace
+
 void CppSQLite3DB::open(char const* path) {
+  TakeCachePagesAsNeeded();
   int const result = sqlite3_open(path, &fDB);
   if (result != SQLITE_OK) {
     // SQLite hands back a connection even when the open fails; only its message is wanted.

@@ -1,11 +1,14 @@
 // The SQLite wrapper: its exception texts, misuse it refuses, table names that are only ever
-// names, NULL fields, binds that copy, and statements run again after a run.
+// names, NULL fields, binds that copy, statements run again after a run, and the memory a
+// connection's page cache takes.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include <sqlite3.h>
 
 #include "SketchbookTestSupport.h"
 #include "base/QuitSignal.h"
@@ -190,6 +193,21 @@ TEST_F(DatabaseWrapper, TriggersAndViewsAFileCarriesNeverRun) {
   db.execDML("insert into t values( 1, 'a', null );");
   EXPECT_EQ(db.execScalar("select count(*) from log"), 0) << "the trigger did not fire";
   EXPECT_THROW(db.execQuery("select * from names"), CppSQLite3Exception);
+}
+
+// A connection's first reads of a small file take the few cache pages they need, not a bulk of
+// twenty pages made at once (each written to, which costs a fresh page of memory apiece).
+TEST_F(DatabaseWrapper, APageCacheTakesOnlyThePagesItNeeds) {
+  db.execDML("insert into t values( 1, 'one', null );");
+  db.execDML("create table u( id decimal );");
+  db.close();
+  const sqlite3_int64 before = sqlite3_memory_used();
+  CppSQLite3DB again;
+  again.open((scratch.root() / "wrapper.db").c_str());
+  EXPECT_EQ(again.execScalar("select count(*) from t;"), 1);
+  EXPECT_EQ(again.execScalar("select count(*) from u;"), 0);
+  const sqlite3_int64 grown = sqlite3_memory_used() - before;
+  EXPECT_LT(grown, 20 * 4096) << "bytes SQLite holds for a connection that read three pages";
 }
 
 // A quit signal interrupts a statement that would run for ever; the connection works on.
