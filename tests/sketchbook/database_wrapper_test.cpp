@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -196,18 +198,28 @@ TEST_F(DatabaseWrapper, TriggersAndViewsAFileCarriesNeverRun) {
 }
 
 // A connection's first reads of a small file take the few cache pages they need, not a bulk of
-// twenty pages made at once (each written to, which costs a fresh page of memory apiece).
+// twenty pages made at once (each written to, which costs a fresh page of memory apiece). SQLite
+// takes that setting only before its first use: the case runs in a program of its own.
 TEST_F(DatabaseWrapper, APageCacheTakesOnlyThePagesItNeeds) {
-  db.execDML("insert into t values( 1, 'one', null );");
-  db.execDML("create table u( id decimal );");
-  db.close();
-  const sqlite3_int64 before = sqlite3_memory_used();
-  CppSQLite3DB again;
-  again.open((scratch.root() / "wrapper.db").c_str());
-  EXPECT_EQ(again.execScalar("select count(*) from t;"), 1);
-  EXPECT_EQ(again.execScalar("select count(*) from u;"), 0);
-  const sqlite3_int64 grown = sqlite3_memory_used() - before;
-  EXPECT_LT(grown, 20 * 4096) << "bytes SQLite holds for a connection that read three pages";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto grown = [this] {
+    db.execDML("insert into t values( 1, 'one', null );");
+    db.execDML("create table u( id decimal );");
+    db.close();
+    const sqlite3_int64 before = sqlite3_memory_used();
+    CppSQLite3DB again;
+    again.open((scratch.root() / "wrapper.db").c_str());
+    const bool read =
+        again.execScalar("select count(*) from t;") == 1 && again.execScalar("select count(*) from u;") == 0;
+    return read ? sqlite3_memory_used() - before : sqlite3_int64(-1);
+  };
+  EXPECT_EXIT(
+      {
+        const sqlite3_int64 bytes = grown();
+        std::fprintf(stderr, "SQLite holds %lld bytes more\n", static_cast<long long>(bytes));
+        std::exit(bytes >= 0 && bytes < 20 * 4096 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "SQLite holds");
 }
 
 // A quit signal interrupts a statement that would run for ever; the connection works on.
