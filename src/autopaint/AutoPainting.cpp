@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "autopaint/AutoPaintingHooks.h"
 #include "base/Clock.h"
@@ -109,10 +111,48 @@ AutoPaintingStyleState& autopainting_style_state() {
 
 AutoPainting::AutoPainting() { autopainting_style_state().instanceBuilt = true; }
 
+namespace {
+struct HeldChanges {
+  bool hold = false;
+  bool running = false;
+  std::vector<std::function<void()>> waiting;
+};
+HeldChanges& held_changes() {
+  static HeldChanges held;
+  return held;
+}
+}  // namespace
+
 AutoPainting& AutoPainting::instance() {
   static AutoPainting one;
+  if (!held_changes().waiting.empty()) RunHeldChanges();
   return one;
 }
+
+void AutoPainting::HoldChanges(bool hold) { held_changes().hold = hold; }
+
+bool AutoPainting::Held(std::function<void()> change) {
+  HeldChanges& held = held_changes();
+  if (!held.hold || autopainting_style_state().instanceBuilt) return false;
+  held.waiting.push_back(std::move(change));
+  return true;
+}
+
+void AutoPainting::RunHeldChanges() {
+  HeldChanges& held = held_changes();
+  if (held.running || held.waiting.empty()) return;  // a change that uses the instance; or none
+  held.running = true;
+  instance();
+  // Taken one at a time: a change may queue another.
+  for (std::size_t i = 0; i < held.waiting.size(); ++i) {
+    std::function<void()> change = std::move(held.waiting[i]);
+    change();
+  }
+  held.waiting.clear();
+  held.running = false;
+}
+
+bool AutoPainting::ChangesWaiting() { return !held_changes().waiting.empty(); }
 
 void AutoPainting::ResetForTests() {
   autopainting_style_state() = AutoPaintingStyleState{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,6 +110,15 @@ class AutoPainting {
 
   // Back to the state of program start with the lists empty and read again on demand, for tests.
   void ResetForTests();
+
+  // Start-up holds what the documents it opens ask of the engine: the engine's first settings
+  // read the style files. While held and the instance is not made yet, Held queues `change`
+  // (true) instead of it being run now (false); the first use of the instance, or
+  // RunHeldChanges, makes it and runs what waits in the order it was asked.
+  static void HoldChanges(bool hold);
+  static bool Held(std::function<void()> change);
+  static void RunHeldChanges();
+  static bool ChangesWaiting();
 
  private:
   AutoPainting();

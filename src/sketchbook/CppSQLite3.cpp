@@ -27,12 +27,27 @@ constexpr std::array<char const*, 26> kPrimaryCodeNames = {
 
 // --- CppSQLite3Exception
 
+namespace {
+// Before SQLite's first use (an open, or an exception's text, which SQLite formats): a connection's
+// page cache takes its pages as it needs them, not twenty at once at its first read (each written
+// to, so a fresh page of memory apiece).
+void TakeCachePagesAsNeeded() {
+  static bool const configured = [] {
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);  // refused once SQLite is running
+    return true;
+  }();
+  (void)configured;
+}
+}  // namespace
+
 CppSQLite3Exception::CppSQLite3Exception(int code, char* text, bool freeText) : fCode(code) {
+  TakeCachePagesAsNeeded();
   fMessage = sqlite3_mprintf("%s[%d]: %s", errorCodeAsString(code), code, text ? text : "");
   if (freeText && text) sqlite3_free(text);
 }
 
 CppSQLite3Exception::CppSQLite3Exception(int code, char const* text) : fCode(code) {
+  TakeCachePagesAsNeeded();
   fMessage = sqlite3_mprintf("%s[%d]: %s", errorCodeAsString(code), code, text ? text : "");
 }
 
@@ -321,6 +336,7 @@ CppSQLite3DB::CppSQLite3DB() : fBusyTimeoutMs(defaultBusyTimeoutMs) {}
 CppSQLite3DB::~CppSQLite3DB() { close(); }
 
 void CppSQLite3DB::open(char const* path) {
+  TakeCachePagesAsNeeded();
   int const result = sqlite3_open(path, &fDB);
   if (result != SQLITE_OK) {
     // SQLite hands back a connection even when the open fails; only its message is wanted.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -659,6 +660,47 @@ TEST(RiffCoder, TheLookupDecodesAsTheDictionaryWalkDoes) {
     if (w) {
       ASSERT_EQ(walked, looked) << "trial " << trial;
     }
+  }
+}
+
+// The cached lookup is that of the dictionary it is asked with, whichever it held before: another
+// dictionary of the same length, one entry changed, fewer entries, and the first one again.
+TEST(RiffCoder, TheCachedLookupFollowsTheDictionary) {
+  std::mt19937 random(7);
+  const auto randomDictionary = [&](std::vector<dictent>& d) {
+    for (dictent& e : d) {
+      const auto value = [&] {
+        return random() % 3 == 0 ? static_cast<std::uint16_t>(0x8000 | (random() & 0xFF))
+                                 : static_cast<std::uint16_t>(random() % std::uint32_t(d.size() + 1));
+      };
+      e = {value(), value()};
+    }
+  };
+  std::vector<dictent> first(30), second(30);
+  randomDictionary(first);
+  randomDictionary(second);
+  std::vector<dictent> oneChanged = first;
+  oneChanged[29].one ^= 1;
+  struct Ask {
+    const char* what;
+    const std::vector<dictent>* dictionary;
+    int entries;
+  };
+  const Ask asks[] = {{"first", &first, 30},
+                      {"the same again", &first, 30},
+                      {"another", &second, 30},
+                      {"the first again", &first, 30},
+                      {"one entry changed", &oneChanged, 30},
+                      {"fewer entries", &oneChanged, 12},
+                      {"none", &first, 0},
+                      {"the first at last", &first, 30}};
+  auto cache = std::make_unique<CachedHuffmanLookup>();
+  for (const Ask& ask : asks) {
+    auto expected = std::make_unique<HuffmanLookup>();
+    BuildHuffmanLookup(ask.dictionary->data(), ask.entries, *expected);
+    const HuffmanLookup& got = CachedLookup(*cache, ask.dictionary->data(), ask.entries);
+    EXPECT_EQ(&got, &cache->lookup) << ask.what;
+    EXPECT_EQ(std::memcmp(got.slot, expected->slot, sizeof got.slot), 0) << ask.what;
   }
 }
 

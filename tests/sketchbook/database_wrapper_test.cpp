@@ -1,11 +1,16 @@
 // The SQLite wrapper: its exception texts, misuse it refuses, table names that are only ever
-// names, NULL fields, binds that copy, and statements run again after a run.
+// names, NULL fields, binds that copy, statements run again after a run, and the memory a
+// connection's page cache takes.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include <sqlite3.h>
 
 #include "SketchbookTestSupport.h"
 #include "base/QuitSignal.h"
@@ -190,6 +195,31 @@ TEST_F(DatabaseWrapper, TriggersAndViewsAFileCarriesNeverRun) {
   db.execDML("insert into t values( 1, 'a', null );");
   EXPECT_EQ(db.execScalar("select count(*) from log"), 0) << "the trigger did not fire";
   EXPECT_THROW(db.execQuery("select * from names"), CppSQLite3Exception);
+}
+
+// A connection's first reads of a small file take the few cache pages they need, not a bulk of
+// twenty pages made at once (each written to, which costs a fresh page of memory apiece). SQLite
+// takes that setting only before its first use: the case runs in a program of its own.
+TEST_F(DatabaseWrapper, APageCacheTakesOnlyThePagesItNeeds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto grown = [this] {
+    db.execDML("insert into t values( 1, 'one', null );");
+    db.execDML("create table u( id decimal );");
+    db.close();
+    const sqlite3_int64 before = sqlite3_memory_used();
+    CppSQLite3DB again;
+    again.open((scratch.root() / "wrapper.db").c_str());
+    const bool read =
+        again.execScalar("select count(*) from t;") == 1 && again.execScalar("select count(*) from u;") == 0;
+    return read ? sqlite3_memory_used() - before : sqlite3_int64(-1);
+  };
+  EXPECT_EXIT(
+      {
+        const sqlite3_int64 bytes = grown();
+        std::fprintf(stderr, "SQLite holds %lld bytes more\n", static_cast<long long>(bytes));
+        std::exit(bytes >= 0 && bytes < 20 * 4096 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "SQLite holds");
 }
 
 // A quit signal interrupts a statement that would run for ever; the connection works on.

@@ -1,6 +1,7 @@
 #include "app/autopaint/AutoPaintingFiles.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -136,10 +137,32 @@ std::string Bool(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 float style_atof(const char* text) {
-  std::istringstream in(text ? text : "");
+  if (!text) return 0.0f;
+  // As a stream reads a float (a stream costs thousands of instructions, and a style file holds
+  // dozens of numbers): leading white space, then the longest [sign]digits[.digits][e[sign]digits]
+  // with the exponent taken only after a digit; all of it must convert, or the value is 0.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const char* const first = *p == '+' ? p + 1 : p;  // from_chars takes no plus sign
+  if (*p == '+' || *p == '-') ++p;
+  bool mantissa = false;
+  for (; digit(*p); ++p) mantissa = true;
+  if (*p == '.')
+    for (++p; digit(*p); ++p) mantissa = true;
+  if (mantissa && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (*p == '+' || *p == '-') ++p;
+    while (digit(*p)) ++p;
+  }
   float value = 0;
-  if (!(in >> value)) return 0.0f;
-  return value;
+  const auto [end, error] = std::from_chars(first, p, value);
+  if (error == std::errc::result_out_of_range) {
+    // Overflow fails a stream and underflow does not: the stream's own answer.
+    std::istringstream in(text);
+    return in >> value ? value : 0.0f;
+  }
+  return error == std::errc() && end == p ? value : 0.0f;
 }
 
 std::int32_t style_fixed(const std::string& text) {

@@ -114,7 +114,11 @@ bool startDocumentReader(AppContext&, std::string& error) {
   hooks.unpack_autopainting = [](canvas* doc, std::uint8_t const* data, std::size_t size) {
     AutoPaintingSettingsRecord record{};
     if (!unpack_autopainting_settings(data, size, record)) return false;
-    AutoPainting::instance().SetDocumentSettings(doc, record, doc == canvas::main_buffer);
+    const bool inFront = doc == canvas::main_buffer;
+    const auto change = [doc, record, inFront] {
+      AutoPainting::instance().SetDocumentSettings(doc, record, inFront);
+    };
+    if (!AutoPainting::Held(change)) change();
     return true;
   };
   install_clipboard_hooks();

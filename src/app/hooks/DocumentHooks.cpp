@@ -228,8 +228,12 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   };
   // Every document keeps its own auto-painting settings; the engine holds the front one's.
   host.document_activated = [](canvas* doc, bool active) {
-    AutoPainting::instance().DocumentActivated(doc, active);
-    app::autopainting_update_ui(false, active || (canvas::main_buffer && canvas::main_buffer != doc));
+    const bool document = active || (canvas::main_buffer && canvas::main_buffer != doc);
+    const auto change = [doc, active, document] {
+      AutoPainting::instance().DocumentActivated(doc, active);
+      app::autopainting_update_ui(false, document);
+    };
+    if (!AutoPainting::Held(change)) change();
   };
   host.last_window_closed = RequestQuit;
   // A creator window's edit area gets the Brush Creator's handler, which also clears its pad.
@@ -367,6 +371,7 @@ namespace {
 constexpr std::size_t kNewPageWaitsUpTo = 2048 * 2048;  // pixels
 void SaveWaitingPage() { Sketchbook::saveWaitingPage(); }
 void CheckBookWrites() { Sketchbook::checkWaitingWrites(); }
+void RunHeldAutoPainting() { AutoPainting::RunHeldChanges(); }
 }  // namespace
 
 bool openSketchbook(AppContext&, std::string& error) {
@@ -397,7 +402,11 @@ bool openSketchbook(AppContext&, std::string& error) {
   // The check that the book takes writes waits for idle too: the file is only read before ready.
   Sketchbook::holdNewPageSaves(kNewPageWaitsUpTo);
   Sketchbook::holdWriteChecks(true);
+  // The page's auto-painting settings too: a new page's read the style files.
+  AutoPainting::HoldChanges(true);
   const bool opened = Sketchbook::initInstance(PreferencesData::mgAtLaunch);
+  AutoPainting::HoldChanges(false);
+  if (AutoPainting::ChangesWaiting()) deferUntilIdle("page's auto-painting settings", RunHeldAutoPainting);
   Sketchbook::holdWriteChecks(false);
   Sketchbook::holdNewPageSaves(0);
   if (opened && Sketchbook::writeCheckWaiting()) deferUntilIdle("sketchbook's write check", CheckBookWrites);

@@ -76,8 +76,7 @@ bool IsLeafValue(std::uint16_t v) { return (v & 0x8000) != 0; }
 bool riff_init() {
   if (!riff_state.dictionary) riff_state.dictionary = new (std::nothrow) dictent[kHuffNodes]();
   if (!riff_state.h_tree) riff_state.h_tree = new (std::nothrow) h_node[kHuffNodes]();
-  if (!riff_state.lookup) riff_state.lookup = new (std::nothrow) HuffmanLookup();
-  return riff_state.dictionary && riff_state.h_tree && riff_state.lookup;
+  return riff_state.dictionary && riff_state.h_tree;
 }
 
 dictent* riff_dictionary() { return riff_state.dictionary; }
@@ -155,6 +154,7 @@ int huff_dict(int root) {
                                  : static_cast<std::uint16_t>(4 * c.entry);
   };
   for (int k = 0; k < count; ++k) dictionary[k] = {value(tree[order[k]].zero), value(tree[order[k]].one)};
+  riff_state.lookupUnchecked = true;
   return count;
 }
 

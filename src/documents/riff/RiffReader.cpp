@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "base/ResourceStore.h"
 #include "documents/byteorder/ResourceByteOrder.h"
@@ -81,7 +82,7 @@ void Deliver(const RIFF_IO_Block& b, const std::uint8_t* bytes, void* row) {
 }  // namespace
 
 RIFF_IO_Block* ri_open(TKViostream* stream, long levelsWanted, long base) {
-  if (!stream || !riff_state.dictionary || !riff_state.lookup) return nullptr;
+  if (!stream || !riff_state.dictionary) return nullptr;
   auto* b = new (std::nothrow) RIFF_IO_Block;
   if (!b) return nullptr;
   b->in = stream;
@@ -125,7 +126,7 @@ RIFF_IO_Block* ri_open(TKViostream* stream, long levelsWanted, long base) {
   } else if (!LoadDefaultDictionary()) {
     return refuse();
   }
-  BuildHuffmanLookup(riff_state.dictionary, riff_state.dictionaryEntries, *riff_state.lookup);
+  riff_state.lookupUnchecked = true;
   if (!RiffAllocateBuffers(*b, 4 * b->width, false)) return refuse();
   return b;
 }
@@ -173,6 +174,19 @@ bool AllZero(const std::uint8_t* bytes, long count) {
   return true;
 }
 
+// The lookup of the dictionary rows are read with; none when there is no room for one (the rows
+// are then walked bit by bit, to the same bytes).
+const HuffmanLookup* RowLookup() {
+  if (!riff_state.lookup) {
+    riff_state.lookup = new (std::nothrow) CachedHuffmanLookup;
+    riff_state.lookupUnchecked = true;
+  }
+  if (!riff_state.lookup) return nullptr;
+  if (std::exchange(riff_state.lookupUnchecked, false))
+    return &CachedLookup(*riff_state.lookup, riff_state.dictionary, riff_state.dictionaryEntries);
+  return &riff_state.lookup->lookup;
+}
+
 short Scan(RIFF_IO_Block* b, void* row, bool* repeated) {
   if (!b || !b->in) return kRiffReadFailed;
   if (b->row >= b->rows) return kRiffNoMoreRows;
@@ -207,7 +221,7 @@ short Scan(RIFF_IO_Block* b, void* row, bool* repeated) {
         break;
       case kRecordHuffman:
         decoded = DecodeHuffman(body, bodyBytes, riff_state.dictionary, riff_state.dictionaryEntries,
-                                b->current, bytes, riff_state.lookup);
+                                b->current, bytes, RowLookup());
         break;
       default:
         break;

@@ -239,6 +239,17 @@ void BuildHuffmanLookup(const dictent* dictionary, int entries, HuffmanLookup& l
   }
 }
 
+const HuffmanLookup& CachedLookup(CachedHuffmanLookup& cache, const dictent* dictionary, int entries) {
+  static_assert(sizeof(dictent) == 4 && sizeof cache.from == 4 * kMaxDictionaryEntries);
+  const std::size_t bytes = std::size_t(std::clamp(entries, 0, kMaxDictionaryEntries)) * sizeof(dictent);
+  if (cache.entries != entries || std::memcmp(cache.from, dictionary, bytes) != 0) {
+    BuildHuffmanLookup(dictionary, entries, cache.lookup);
+    std::memcpy(cache.from, dictionary, bytes);
+    cache.entries = entries;
+  }
+  return cache.lookup;
+}
+
 bool DecodeHuffman(const std::uint8_t* body, long bodyBytes, const dictent* dictionary, int entries,
                    std::uint8_t* row, long bytes, const HuffmanLookup* lookup) {
   if (entries <= 0 && bytes > 1) return false;

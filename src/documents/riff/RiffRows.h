@@ -48,6 +48,16 @@ struct HuffmanLookup {
 };
 void BuildHuffmanLookup(const dictent* dictionary, int entries, HuffmanLookup& lookup);
 
+// A lookup with the dictionary it was made from: the layers and pages of a document mostly share
+// one dictionary, and a lookup takes far longer to make than a dictionary to compare.
+struct CachedHuffmanLookup {
+  HuffmanLookup lookup;
+  int entries = -1;  // none made yet
+  std::uint8_t from[4 * 511];
+};
+// The lookup of the dictionary, made again only when it differs from the one the cache holds.
+const HuffmanLookup& CachedLookup(CachedHuffmanLookup& cache, const dictent* dictionary, int entries);
+
 // Decodes the body of a record (its bytes after the header) into row[1..bytes);
 // false when it is malformed: no read or write leaves body or row. The lookup,
 // when given, must be that of the dictionary.

@@ -57,6 +57,25 @@ std::string StyleFile(const std::string& params, const std::string& children) {
          params + ">" + children + "</auto-painting-style-parameters>\n</any-root>\n";
 }
 
+// A number is read as a stream reads a float: the same value, or 0 where the stream fails.
+TEST(StyleTexts, NumbersReadAsAStreamReadsThem) {
+  const char* const texts[] = {"0.4",   "1.0",          "  2.5x",   "",      "abc",       "-1",
+                               "+.5",   "-.5",          ".",        "-",     "+",         "+-1",
+                               "1e",    "1e+",          "1E-2",     "1e50",  "-1e50",     "1e-50",
+                               "1e-40", "3.4028236e38", "e5",       ".e5",   "5.",        "007.50",
+                               "1,5",   "0x10",         "inf",      "nan",   "\t\n 3.25", "1.5e3abc",
+                               "1.2.3", "99999999999",  "0.000001", "12e-3 "};
+  for (const char* text : texts) {
+    std::istringstream in(text);
+    float streamed = 0;
+    if (!(in >> streamed)) streamed = 0;
+    const float read = app::style_atof(text);
+    EXPECT_EQ(std::memcmp(&read, &streamed, sizeof read), 0)
+        << '"' << text << "\" " << read << " " << streamed;
+  }
+  EXPECT_EQ(app::style_atof(nullptr), 0.0f);
+}
+
 TEST(StyleTexts, ConvertAsTheFilesHoldThem) {
   struct Fixed {
     const char* text;
