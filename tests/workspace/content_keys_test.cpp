@@ -172,6 +172,44 @@ TEST_F(ShippedDigestsTest, TheFilesAsBuiltPass) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Palette.xml", "Upper.XML", "Brushes_Lookup.xml", "Papers"}));
 }
 
+// The walks take XML files by their extension in any case, in name order; a link is followed to
+// what it names (a linked library folder is a library, a linked file a file), and a folder, a name
+// that only starts with a dot, or another extension is not taken.
+TEST(ContentKeys, TheWalksTakeTheXmlFilesOfAFolderInNameOrder) {
+  TempDataHome home;
+  const std::string root = home.root() + "/walk";
+  const std::string folder = root + "/Brushes/Oils";
+  for (const char* name : {"b.xml", "A.XML", "c.Xml", ".xml", "notes.txt", "xml", "d.xml.bak"})
+    Write(folder + "/" + name, "<x/>");
+  fs::create_directories(folder + "/sub.xml");
+  Write(root + "/elsewhere/Linked.xml", "<x/>");
+  fs::create_symlink(root + "/elsewhere/Linked.xml", folder + "/Linked.xml");
+  fs::create_symlink(root + "/elsewhere/gone.xml", folder + "/Dangling.xml");
+  Write(root + "/elsewhere/Library/Inks.xml", "<x/>");
+  fs::create_symlink(root + "/elsewhere/Library", root + "/Brushes/Acrylics");
+  Write(root + "/Brushes/Loose.xml", "<x/>");
+
+  std::vector<std::string> keys;
+  for (const KeyedFile& file : FrameworkFolderFiles(folder)) {
+    keys.push_back(file.key);
+    EXPECT_EQ(file.path, folder + "/" + file.key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"A.XML", "Dangling.xml", "Linked.xml", "b.xml", "c.Xml"}));
+  // A folder named with a trailing '/' gives the same paths.
+  EXPECT_EQ(FrameworkFolderFiles(folder + "/").size(), keys.size());
+  EXPECT_EQ(FrameworkFolderFiles(folder + "/")[0].path, folder + "/A.XML");
+
+  keys.clear();
+  for (const KeyedFile& file : BrushLibraryFiles(root + "/Brushes")) keys.push_back(file.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Acrylics_Inks.xml", "Oils_A.XML", "Oils_Dangling.xml",
+                                            "Oils_Linked.xml", "Oils_b.xml", "Oils_c.Xml"}));
+  // Nothing to walk: no files.
+  EXPECT_TRUE(FrameworkFolderFiles(root + "/missing").empty());
+  EXPECT_TRUE(FrameworkFolderFiles(folder + "/b.xml").empty());
+  EXPECT_TRUE(FrameworkFolderFiles("").empty());
+  EXPECT_TRUE(BrushLibraryFiles(root + "/missing").empty());
+}
+
 TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
   ASSERT_TRUE(MakeKeys());
   const struct Case {
@@ -471,6 +509,42 @@ TEST_F(ShippedDigestsTest, WhatTheRecordVouchesForIsNotHashedAgain) {
       EXPECT_EQ(ReadCheckedFile("Palette.xml", path, read), c.passes);
       EXPECT_EQ(read, c.passes ? "<palette/>, not as shipped" : "");
     }
+  }
+}
+
+// A path the record vouched for that is no longer a plain file is vouched for no more: it fails
+// its check (a named pipe in its place never holds it up).
+TEST_F(ShippedDigestsTest, AVouchedPathThatIsNoLongerAPlainFileFails) {
+  ASSERT_TRUE(MakeKeys());
+  ASSERT_TRUE(Start());
+  const FileDigest digest = create_key_from_bytes("<palette/>");
+  const struct Case {
+    const char* what;
+    void (*replace)(const std::string& path);
+  } cases[] = {
+      {"removed", [](const std::string& path) { fs::remove(path); }},
+      {"a folder now",
+       [](const std::string& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+       }},
+      {"a named pipe now",
+       [](const std::string& path) {
+         fs::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = home.root() + "/gone" + std::to_string(n++);
+    Write(path, "<palette/>");
+    ASSERT_TRUE(SaveVerifiedFiles());
+    RememberAsSettled(path, digest);
+    ASSERT_TRUE(CheckFileKey("Palette.xml", path, 0));
+    c.replace(path);
+    EXPECT_FALSE(CheckFileKey("Palette.xml", path, 0));
+    fs::remove_all(path);
   }
 }
 
