@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "base/Event.h"
@@ -21,6 +22,7 @@
 #include "workspace/WorkspaceHost.h"
 #include "workspace/WorkspaceManager.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,6 +50,25 @@ bool LockedByAnother(const std::string& folder) {
   const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
   return held;
+}
+
+// Whether `folder` lists a name a killed write of `name` could have left (".<name>." and six
+// letters): only then is the folder searched for them, which costs far more than this listing.
+bool MayHoldLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return true;  // the search says what it finds
+  const std::size_t length = name.size() + 8;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate.size() == length && candidate[0] == '.' && candidate[length - 7] == '.' &&
+        candidate.substr(1, name.size()) == name) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
 }  // namespace
@@ -271,7 +292,7 @@ void ContentsManager::OpenSettings(bool /*reset*/) {
   folderInUse_ = !alone;
   const std::string inUse = folder + " is in use by another Jotterine";
   const bool folderWritable = alone && ::access(folder.c_str(), W_OK) == 0;
-  if (folderWritable) platform::RemoveLeftoverTempFiles(path);
+  if (folderWritable && MayHoldLeftovers(folder, name)) platform::RemoveLeftoverTempFiles(path);
 
   // OpenFile makes the opened file current; the caller's current file stays.
   platform::CurrentResourceFileScope keep(store);
