@@ -271,6 +271,8 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
 }
 
 int ContentsManager::Reinitialize() {
+  // A portfolio waiting to be opened is the one of the workspace it was asked in.
+  imagePortfolio_->OpenWaiting();
   for (ResourceFile* file :
        {&paperTextures_, &selections_, &presets_, &gradients_, &looks_, &weaves_, &settings_, &keys_})
     file->Close();

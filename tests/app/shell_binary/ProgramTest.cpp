@@ -152,20 +152,20 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_EQ(first.outside, (std::vector<std::string>{"before main", "before the steps", "between the steps",
                                                      "after the steps"}));
   EXPECT_EQ(first.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's selection library", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "brush cache", "colour management",
-                                      "pressure table", "sketchbook's new page", "settings files"}));
+            (std::vector<std::string>{
+                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+                "verified files record", "user's selection library", "user's image portfolio",
+                "user's pattern and nozzle libraries", "current brush's dabs", "brush cache",
+                "colour management", "pressure table", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
   EXPECT_EQ(second.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's selection library", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "colour management", "pressure table",
-                                      "sketchbook's write check", "settings files"}))
+            (std::vector<std::string>{
+                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+                "verified files record", "user's selection library", "user's image portfolio",
+                "user's pattern and nozzle libraries", "current brush's dabs", "colour management",
+                "pressure table", "sketchbook's write check", "settings files"}))
       << "the page was written";
 }
 
@@ -184,8 +184,8 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
 
 // A first run that quits at ready leaves, byte for byte, the files of one that finished the work
 // it left for after ready (the user's empty pattern and nozzle libraries, the user's selection
-// library, the record of the shipped files found intact, the cache of the brush it passed through,
-// the sketchbook's page).
+// library and image portfolio, the record of the shipped files found intact, the cache of the
+// brush it passed through, the sketchbook's page).
 TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   TempDataHome home;
   std::map<std::string, std::string> left[2];
@@ -213,7 +213,8 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   }
   for (const char* made :
        {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl",
-        "data/Jotterine/1.0/Default/Selections", "cache/Jotterine/Verified Files",
+        "data/Jotterine/1.0/Default/Selections", "data/Jotterine/1.0/Default/Portfolio",
+        "cache/Jotterine/Verified Files",
         "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/c_Acrylic.xml",
         "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/Acrylic.jpg"})
     EXPECT_EQ(left[false].count(made), 1u) << made;
