@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "base/RegularFile.h"
+#include "framework/StringTable.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
 #include "kvcore/files/KVFile.h"
@@ -285,6 +287,51 @@ bool CheckPaperKeys() {
 bool CheckShippedKeys() {
   KeyCheck keys;
   return CheckUIFrameworkKeys(keys) && CheckBrushKeys(keys) && CheckPaperKeys(keys);
+}
+
+namespace {
+
+// A stamp as the string table passes it around: the stamp's bytes.
+std::string StampText(const FileStamp& stamp) {
+  const std::uint64_t fields[] = {stamp.device, stamp.inode, stamp.size, std::uint64_t(stamp.modified_ns),
+                                  std::uint64_t(stamp.changed_ns)};
+  return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
+}
+
+std::optional<FileStamp> StampFromText(const std::string& text) {
+  std::uint64_t fields[5];
+  if (text.size() != sizeof fields) return std::nullopt;
+  std::memcpy(fields, text.data(), sizeof fields);
+  return FileStamp{fields[0], fields[1], fields[2], std::int64_t(fields[3]), std::int64_t(fields[4])};
+}
+
+std::optional<FileDigest> DigestFromKey(std::string_view key) {
+  FileDigest digest;
+  if (key.size() != digest.size()) return std::nullopt;
+  std::memcpy(digest.data(), key.data(), digest.size());
+  return digest;
+}
+
+}  // namespace
+
+void KeepStringSourcesInTheRecord() {
+  using Vonti::Tessary::Framework::String::Table;
+  Table::SourceRecord record;
+  record.stamp = [](const std::string& path) {
+    const std::optional<FileStamp> stamp = StampOfPath(path);
+    return stamp ? StampText(*stamp) : std::string();
+  };
+  record.vouches = [](const std::string& path, const std::string& stampText, std::string_view key) {
+    const std::optional<FileStamp> stamp = StampFromText(stampText);
+    const std::optional<FileDigest> digest = DigestFromKey(key);
+    return stamp && digest && Record().vouches(path, *stamp, *digest);
+  };
+  record.remember = [](const std::string& path, const std::string& stampText, std::string_view key) {
+    const std::optional<FileStamp> stamp = StampFromText(stampText);
+    const std::optional<FileDigest> digest = DigestFromKey(key);
+    if (stamp && digest) Record().remember(path, *stamp, *digest, StampClockNow());
+  };
+  Table::setSourceRecord(record);
 }
 
 std::string VerifiedFilesRecordPath() {

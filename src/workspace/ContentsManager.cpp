@@ -14,6 +14,7 @@
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "platform/backends/Backend.h"
+#include "workspace/ContentKeys.h"
 #include "workspace/ContentsError.h"
 #include "workspace/ContentsProblem.h"
 #include "workspace/DamagedCopies.h"
@@ -235,6 +236,8 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
   if (initialized_) return 0;
   settingsWritable_ = false;
   settingsProblem_.clear();
+  // Before the first string is asked for: the string files' sources are then read only when changed.
+  KeepStringSourcesInTheRecord();
   const int userResult = CheckForUserFolder(reset);
 
   TKVStringUTF8 program;

@@ -401,8 +401,7 @@ TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
 
 // A file of the checkout, smaller than a key block: no test writes it, so it has long settled and a
 // check may remember it (a checkout made within the settling time is waited for).
-std::string SettledFile() {
-  const std::string path = TestDataDir() + "/keyed.xml";
+std::string Settled(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return path;
   const auto since = [](const timespec& t) {
@@ -418,6 +417,8 @@ std::string SettledFile() {
         std::min<std::chrono::system_clock::duration>(settled - now, std::chrono::seconds(2)));
   return path;
 }
+
+std::string SettledFile() { return Settled(TestDataDir() + "/keyed.xml"); }
 
 // The record after this run's checks are saved, as the next launch reads it.
 bool SavedAndVouched(const std::string& path, const FileDigest& digest) {
@@ -545,6 +546,75 @@ TEST_F(ShippedDigestsTest, AVouchedPathThatIsNoLongerAPlainFileFails) {
     c.replace(path);
     EXPECT_FALSE(CheckFileKey("Palette.xml", path, 0));
     fs::remove_all(path);
+  }
+}
+
+// The key a compiled string file holds for its source: the size and hash of the XML's bytes.
+FileDigest CompiledSourceKey(const std::string& xml) {
+  std::ifstream in(xml + Vonti::Tessary::Framework::String::Table::kCompiledSuffix, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  FileDigest key{};
+  if (bytes.size() >= 24) std::copy_n(bytes.begin() + 8, 16, key.begin());
+  return key;
+}
+
+// A settled string file whose compiled form matched is remembered in the record, under the key
+// the compiled form holds for it, as the shipped files are.
+TEST_F(ShippedDigestsTest, AStringFileThatMatchedItsCompiledFormIsRemembered) {
+  using Vonti::Tessary::Framework::String::Table;
+  const std::string xml = Settled(BinaryDir() + "/resources/locale/en/StringData.xml");
+  ASSERT_TRUE(fs::exists(xml + Table::kCompiledSuffix));
+  ASSERT_TRUE(SaveVerifiedFiles());
+  fs::remove(VerifiedFilesRecordPath());
+  KeepStringSourcesInTheRecord();
+  Table table;
+  ASSERT_TRUE(table.load(xml));
+  EXPECT_TRUE(SavedAndVouched(xml, CompiledSourceKey(xml)));
+}
+
+// A string file the record vouches for is not read again: its compiled form is taken on the
+// record's word (here wrongly, so that a reading would show); without the record's word for the
+// file as it is now, the XML is read, found changed and its own strings are taken.
+TEST_F(ShippedDigestsTest, AStringFileTheRecordVouchesForIsNotReadAgain) {
+  using Vonti::Tessary::Framework::String::Table;
+  const std::string xml = home.root() + "/strings/Strings.xml";
+  const std::string was = R"(<root><category key="S"/><string key="K" value="compiled"/></root>)";
+  const std::string now = R"(<root><category key="S"/><string key="K" value="as the XML now says"/></root>)";
+  const struct Case {
+    const char* what;
+    void (*record)(const std::string& xml, const FileDigest& key);
+    const wchar_t* read;
+  } cases[] = {
+      {"vouched for as it is",
+       [](const std::string& xml, const FileDigest& key) { RememberAsSettled(xml, key); }, L"compiled"},
+      {"vouched for under another key",
+       [](const std::string& xml, const FileDigest&) { RememberAsSettled(xml, FileDigest{}); },
+       L"as the XML now says"},
+      {"changed since it was vouched for",
+       [](const std::string& xml, const FileDigest& key) {
+         RememberAsSettled(xml, key);
+         Write(xml, R"(<root><category key="S"/><string key="K" value="as the XML now says"/></root>)");
+       },
+       L"as the XML now says"},
+      {"not in the record", [](const std::string&, const FileDigest&) {}, L"as the XML now says"},
+  };
+  KeepStringSourcesInTheRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(xml, was);
+    {
+      Table alone;
+      ASSERT_TRUE(alone.load(xml));
+      ASSERT_TRUE(alone.writeCompiled(xml + Table::kCompiledSuffix, was));
+    }
+    const FileDigest key = CompiledSourceKey(xml);
+    Write(xml, now);
+    ASSERT_TRUE(SaveVerifiedFiles());  // the next load reads the record anew
+    fs::remove(VerifiedFilesRecordPath());
+    c.record(xml, key);
+    Table table;
+    ASSERT_TRUE(table.load(xml));
+    EXPECT_EQ(table.getString(L"S", L"K"), c.read);
   }
 }
 
