@@ -72,8 +72,9 @@ void insert_placed(canvas* doc, cruiser* item) {
 
 image_portfolio_state& image_portfolio() {
   static image_portfolio_state state;
-  // What the state says is that of the portfolio the start opens, once its opening waits no more.
-  data_file();
+  // What the state says is that of the portfolio the start opens, once its opening waits no more
+  // (a contents manager gone, at quit, has nothing waiting).
+  if (ContentsManager* contents = ContentsManager::Existing()) contents->GetImagePortfolio();
   return state;
 }
 
