@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "base/RegularFile.h"
-#include "framework/StringTable.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
+#include "framework/StringTable.h"
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/ContentsManager.h"
