@@ -334,6 +334,8 @@ void KeepStringSourcesInTheRecord() {
   Table::setSourceRecord(record);
 }
 
+void DropUnsavedVerifiedFiles() { Pending().reset(); }
+
 std::string VerifiedFilesRecordPath() {
   // Nothing is made here: a record that is missing is one that vouches for nothing.
   TKVStringUTF8 folder;

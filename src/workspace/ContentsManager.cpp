@@ -84,6 +84,7 @@ ContentsManager* ContentsManager::Existing() { return g_instance; }
 void ContentsManager::finalize() {
   delete g_instance;
   g_instance = nullptr;
+  DropUnsavedVerifiedFiles();
 }
 
 ContentsManager::ContentsManager()
