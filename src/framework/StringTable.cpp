@@ -65,6 +65,29 @@ bool HashFile(const std::string& path, SourceHash& hash) {
   return !in.bad();
 }
 
+Table::SourceRecord& SourceRecords() {
+  static Table::SourceRecord record;
+  return record;
+}
+
+// Whether the file at `path` holds the bytes of that size and hash: vouched for by the record of
+// sources that matched before while its stamp is the one remembered, else read and hashed (and
+// remembered when it matched and its stamp stayed the same while it was read).
+bool SourceMatches(const std::string& path, std::uint64_t size, std::uint64_t hash) {
+  const Table::SourceRecord& record = SourceRecords();
+  char key[sizeof size + sizeof hash];
+  std::memcpy(key, &size, sizeof size);
+  std::memcpy(key + sizeof size, &hash, sizeof hash);
+  const std::string_view keyText(key, sizeof key);
+  const std::string before = record.stamp ? record.stamp(path) : std::string();
+  if (!before.empty() && record.vouches && record.vouches(path, before, keyText)) return true;
+  SourceHash source;
+  if (!HashFile(path, source) || source.size() != size || source.value() != hash) return false;
+  if (!before.empty() && record.remember && record.stamp(path) == before)
+    record.remember(path, before, keyText);
+  return true;
+}
+
 // A file's bytes, read in one go into room for its size; false when it cannot be read.
 bool ReadWhole(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -247,6 +270,8 @@ void Table::reserveFor(const PlainXmlStartTags& tags) {
     else sections_.emplace(std::string(name), Section()).first->second.strings.reserve(n);
 }
 
+void Table::setSourceRecord(const SourceRecord& record) { SourceRecords() = record; }
+
 bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes) const {
   std::string out;
   Put(out, kCompiledTag);
@@ -308,11 +333,8 @@ bool Table::readCompiled(std::string_view bytes, const std::string& sourcePath,
   std::uint64_t tag = 0, size = 0, hash = 0;
   std::uint32_t sectionCount = 0;
   if (!reader.take(tag) || tag != kCompiledTag || !reader.take(size) || !reader.take(hash)) return false;
-  // The XML is read only now, once the compiled form looks like one.
-  SourceHash source;
-  if (!HashFile(sourcePath, source) || source.size() != size || source.value() != hash ||
-      !reader.take(sectionCount))
-    return false;
+  // The XML is looked at only now, once the compiled form looks like one.
+  if (!SourceMatches(sourcePath, size, hash) || !reader.take(sectionCount)) return false;
   for (std::uint32_t s = 0; s < sectionCount; ++s) {
     std::uint32_t nameLength = 0, count = 0;
     std::string_view name;

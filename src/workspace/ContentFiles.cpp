@@ -201,8 +201,22 @@ int ContentsFolder::PrepareForUse(const std::string& name, const std::string& fo
 PortfolioDataFile::~PortfolioDataFile() { close_port_file(port_); }
 
 void PortfolioDataFile::SetPortfolioPort(portfolio_port* port) {
+  OpenWaiting();
   if (port_ != port) close_port_file(port_);
   port_ = port;
+}
+
+void PortfolioDataFile::OpenLater(std::function<void()> open) {
+  OpenWaiting();
+  openLater_ = std::move(open);
+}
+
+void PortfolioDataFile::OpenWaiting() {
+  if (!openLater_) return;
+  // Taken first: the opener's own uses of the file find nothing waiting.
+  const std::function<void()> open = std::move(openLater_);
+  openLater_ = nullptr;
+  open();
 }
 
 // The file is there; the image portfolio opens it itself, checking its type and its records.

@@ -126,11 +126,20 @@ class PortfolioDataFile : public TessaryContents {
  public:
   ~PortfolioDataFile() override;
   portfolio_port* GetPortfolioPort() const { return port_; }
+  // Runs a waiting opener first: the port set last wins.
   void SetPortfolioPort(portfolio_port* port);
   int PrepareForUse(const std::string& name, const std::string& folder, short permission) override;
 
+  // `open` opens the portfolio at OpenWaiting, which the owner's accessor calls at the file's first
+  // use and an idle pass calls after ready: a first start copies the shipped portfolio into the
+  // workspace only then.
+  void OpenLater(std::function<void()> open);
+  void OpenWaiting();
+  bool OpenIsWaiting() const { return static_cast<bool>(openLater_); }
+
  private:
   portfolio_port* port_ = nullptr;
+  std::function<void()> openLater_;
 };
 
 // The user's script file, held for the scripting subsystem, which opens it itself.

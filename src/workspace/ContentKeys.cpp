@@ -1,14 +1,20 @@
 #include "workspace/ContentKeys.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "base/RegularFile.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
+#include "framework/StringTable.h"
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/ContentsManager.h"
@@ -20,27 +26,49 @@ namespace fs = std::filesystem;
 
 const platform::ResType kKeyType = platform::MakeResType("PKEY");
 
-bool IsXml(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension == ".XML";
+// By the name's extension, any case; a name that only starts with a dot has none.
+bool IsXml(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name.size() - dot != 4) return false;
+  return std::equal(name.begin() + std::ptrdiff_t(dot), name.end(), ".XML",
+                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// One entry of a folder: its name, its path and whether it is a folder (a link is followed).
+struct FolderEntry {
+  std::string name;
+  std::string path;
+  bool folder = false;
+};
 
 // The entries of a folder in name order (the walk's order does not change the result, and the
-// keys file is the same whatever order the file system lists them in).
-std::vector<fs::directory_entry> Entries(const std::string& folder) {
-  std::vector<fs::directory_entry> entries;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+// keys file is the same whatever order the file system lists them in). Read with readdir: the
+// kind the listing gives spares a stat for all but links and file systems that give none.
+std::vector<FolderEntry> Entries(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  if (folder.empty()) return entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry item{std::string(name), Join(folder, std::string(name)), false};
+    if (entry->d_type == DT_DIR) {
+      item.folder = true;
+    } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      item.folder = ::stat(item.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.push_back(std::move(item));
+  }
+  ::closedir(dir);
   std::sort(entries.begin(), entries.end(),
-            [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return entries;
-}
-
-bool IsFolder(const fs::directory_entry& entry) {
-  std::error_code ec;
-  return entry.is_directory(ec);
 }
 
 // The record the checks of this run read and add to, until SaveVerifiedFiles writes it.
@@ -64,6 +92,8 @@ class KeyCheck {
   KeyCheck& operator=(const KeyCheck&) = delete;
 
   bool check(const std::string& name, const std::string& path, std::int32_t stride) {
+    // A whole-file check the record vouches for needs the file's stamp only, not the file.
+    if (stride == 0 && vouched(name, path)) return true;
     const std::optional<KeyedOpen> opened = open(name, path);
     if (!opened) return false;
     std::FILE* file = opened->file;
@@ -121,6 +151,14 @@ class KeyCheck {
     std::FILE* file = nullptr;
     std::optional<FileStamp> stamp;
   };
+  bool vouched(const std::string& name, const std::string& path) {
+    if (path.empty()) return false;
+    const std::optional<FileDigest> stored = GetNamedKey(name, keys_);
+    if (!stored) return false;
+    const std::optional<FileStamp> stamp = StampOfPath(path);
+    return stamp && verified_.vouches(path, *stamp, *stored);
+  }
+
   // None when the file has no key or cannot be opened (then nothing of it is vouched for).
   std::optional<KeyedOpen> open(const std::string& name, const std::string& path) {
     KeyedOpen opened;
@@ -145,9 +183,8 @@ bool CheckAll(const std::vector<KeyedFile>& files) { return KeyCheck().checkAll(
 
 std::vector<KeyedFile> FrameworkFolderFiles(const std::string& folder) {
   std::vector<KeyedFile> files;
-  for (const fs::directory_entry& entry : Entries(folder))
-    if (!IsFolder(entry) && IsXml(entry.path()))
-      files.push_back({entry.path().filename().string(), entry.path().string()});
+  for (FolderEntry& entry : Entries(folder))
+    if (!entry.folder && IsXml(entry.name)) files.push_back({std::move(entry.name), std::move(entry.path)});
   return files;
 }
 
@@ -159,12 +196,11 @@ std::vector<KeyedFile> UIFrameworkFiles(const std::string& interfaceFolder) {
 
 std::vector<KeyedFile> BrushLibraryFiles(const std::string& brushesFolder) {
   std::vector<KeyedFile> files;
-  for (const fs::directory_entry& library : Entries(brushesFolder)) {
-    if (!IsFolder(library)) continue;
-    const std::string name = library.path().filename().string();
-    for (const fs::directory_entry& entry : Entries(library.path().string()))
-      if (!IsFolder(entry) && IsXml(entry.path()))
-        files.push_back({name + "_" + entry.path().filename().string(), entry.path().string()});
+  for (const FolderEntry& library : Entries(brushesFolder)) {
+    if (!library.folder) continue;
+    for (FolderEntry& entry : Entries(library.path))
+      if (!entry.folder && IsXml(entry.name))
+        files.push_back({library.name + "_" + entry.name, std::move(entry.path)});
   }
   return files;
 }
@@ -213,9 +249,8 @@ namespace {
 bool CheckUIFrameworkKeys(KeyCheck& keys) {
   const std::string folder = ContentsManager::GetInstance().GetDomainFolder(kDomainFramework);
   if (!folder.empty() && !keys.checkAll(FrameworkFolderFiles(folder))) return false;
-  const std::string dialogs = folder + "/Dialogs";
-  std::error_code ec;
-  return !fs::is_directory(dialogs, ec) || keys.checkAll(FrameworkFolderFiles(dialogs));
+  // A missing "Dialogs" folder lists nothing, and passes.
+  return keys.checkAll(FrameworkFolderFiles(folder + "/Dialogs"));
 }
 
 bool CheckBrushKeys(KeyCheck& keys) {
@@ -253,6 +288,53 @@ bool CheckShippedKeys() {
   KeyCheck keys;
   return CheckUIFrameworkKeys(keys) && CheckBrushKeys(keys) && CheckPaperKeys(keys);
 }
+
+namespace {
+
+// A stamp as the string table passes it around: the stamp's bytes.
+std::string StampText(const FileStamp& stamp) {
+  const std::uint64_t fields[] = {stamp.device, stamp.inode, stamp.size, std::uint64_t(stamp.modified_ns),
+                                  std::uint64_t(stamp.changed_ns)};
+  return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
+}
+
+std::optional<FileStamp> StampFromText(const std::string& text) {
+  std::uint64_t fields[5];
+  if (text.size() != sizeof fields) return std::nullopt;
+  std::memcpy(fields, text.data(), sizeof fields);
+  return FileStamp{fields[0], fields[1], fields[2], std::int64_t(fields[3]), std::int64_t(fields[4])};
+}
+
+std::optional<FileDigest> DigestFromKey(std::string_view key) {
+  FileDigest digest;
+  if (key.size() != digest.size()) return std::nullopt;
+  std::memcpy(digest.data(), key.data(), digest.size());
+  return digest;
+}
+
+}  // namespace
+
+void KeepStringSourcesInTheRecord() {
+  using Vonti::Tessary::Framework::String::Table;
+  Table::SourceRecord record;
+  record.stamp = [](const std::string& path) {
+    const std::optional<FileStamp> stamp = StampOfPath(path);
+    return stamp ? StampText(*stamp) : std::string();
+  };
+  record.vouches = [](const std::string& path, const std::string& stampText, std::string_view key) {
+    const std::optional<FileStamp> stamp = StampFromText(stampText);
+    const std::optional<FileDigest> digest = DigestFromKey(key);
+    return stamp && digest && Record().vouches(path, *stamp, *digest);
+  };
+  record.remember = [](const std::string& path, const std::string& stampText, std::string_view key) {
+    const std::optional<FileStamp> stamp = StampFromText(stampText);
+    const std::optional<FileDigest> digest = DigestFromKey(key);
+    if (stamp && digest) Record().remember(path, *stamp, *digest, StampClockNow());
+  };
+  Table::setSourceRecord(record);
+}
+
+void DropUnsavedVerifiedFiles() { Pending().reset(); }
 
 std::string VerifiedFilesRecordPath() {
   // Nothing is made here: a record that is missing is one that vouches for nothing.

@@ -49,10 +49,17 @@ bool CheckBrushKeys();
 bool CheckPaperKeys();
 // The three above, in that order, stopping at the first that fails.
 bool CheckShippedKeys();
+// The string tables' compiled files take their sources as unchanged on the word of the same
+// record (see Table::setSourceRecord): a source whose stamp is the one remembered is not read.
+void KeepStringSourcesInTheRecord();
 // What the checks found is kept for the record of verified files until this writes it (the
 // program does once it is ready: the record is a cache, and a start waits for none of it);
 // false when it cannot be written.
 bool SaveVerifiedFiles();
+// Drops what the checks found and SaveVerifiedFiles has not written (the contents manager, going,
+// does): a cache entry lost only has its file hashed again, and a later check reads the record of
+// the user's cache folder as it is then.
+void DropUnsavedVerifiedFiles();
 // Where that record lives: the user's cache folder (it travels with no workspace), which only
 // SaveVerifiedFiles makes, and only when it has something to write; empty when there is none.
 std::string VerifiedFilesRecordPath();

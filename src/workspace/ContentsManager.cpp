@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "base/Event.h"
@@ -13,6 +14,7 @@
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "platform/backends/Backend.h"
+#include "workspace/ContentKeys.h"
 #include "workspace/ContentsError.h"
 #include "workspace/ContentsProblem.h"
 #include "workspace/DamagedCopies.h"
@@ -21,6 +23,7 @@
 #include "workspace/WorkspaceHost.h"
 #include "workspace/WorkspaceManager.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -50,6 +53,25 @@ bool LockedByAnother(const std::string& folder) {
   return held;
 }
 
+// Whether `folder` lists a name a killed write of `name` could have left (".<name>." and six
+// letters): only then is the folder searched for them, which costs far more than this listing.
+bool MayHoldLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return true;  // the search says what it finds
+  const std::size_t length = name.size() + 8;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate.size() == length && candidate[0] == '.' && candidate[length - 7] == '.' &&
+        candidate.substr(1, name.size()) == name) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
 }  // namespace
 
 ContentsManager& ContentsManager::GetInstance() {
@@ -62,6 +84,7 @@ ContentsManager* ContentsManager::Existing() { return g_instance; }
 void ContentsManager::finalize() {
   delete g_instance;
   g_instance = nullptr;
+  DropUnsavedVerifiedFiles();
 }
 
 ContentsManager::ContentsManager()
@@ -214,6 +237,8 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
   if (initialized_) return 0;
   settingsWritable_ = false;
   settingsProblem_.clear();
+  // Before the first string is asked for: the string files' sources are then read only when changed.
+  KeepStringSourcesInTheRecord();
   const int userResult = CheckForUserFolder(reset);
 
   TKVStringUTF8 program;
@@ -250,6 +275,8 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
 }
 
 int ContentsManager::Reinitialize() {
+  // A portfolio waiting to be opened is the one of the workspace it was asked in.
+  imagePortfolio_->OpenWaiting();
   for (ResourceFile* file :
        {&paperTextures_, &selections_, &presets_, &gradients_, &looks_, &weaves_, &settings_, &keys_})
     file->Close();
@@ -271,7 +298,7 @@ void ContentsManager::OpenSettings(bool /*reset*/) {
   folderInUse_ = !alone;
   const std::string inUse = folder + " is in use by another Jotterine";
   const bool folderWritable = alone && ::access(folder.c_str(), W_OK) == 0;
-  if (folderWritable) platform::RemoveLeftoverTempFiles(path);
+  if (folderWritable && MayHoldLeftovers(folder, name)) platform::RemoveLeftoverTempFiles(path);
 
   // OpenFile makes the opened file current; the caller's current file stays.
   platform::CurrentResourceFileScope keep(store);

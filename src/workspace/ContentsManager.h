@@ -112,7 +112,12 @@ class ContentsManager {
   }
   void ForgetWhenSelectionsOpened(const void* owner) { selections_.ForgetWhenOpened(owner); }
   ResourceFile& GetPaperTextures() { return paperTextures_; }
-  PortfolioDataFile* GetImagePortfolio() { return imagePortfolio_.get(); }
+  // The image portfolio, opened first when its opening waits (see PortfolioDataFile::OpenLater).
+  PortfolioDataFile* GetImagePortfolio() {
+    imagePortfolio_->OpenWaiting();
+    return imagePortfolio_.get();
+  }
+  bool ImagePortfolioWaiting() const { return imagePortfolio_->OpenIsWaiting(); }
   PortfolioFolder* GetPatterns() { return patterns_.get(); }
   PortfolioFolder* GetNozzles() { return nozzles_.get(); }
   ScriptDataFile* GetScriptsData() { return scriptsData_.get(); }

@@ -40,11 +40,26 @@ bool Field(std::string_view& line, Number& out) {
 
 }  // namespace
 
-std::optional<FileStamp> StampOf(std::FILE* file) {
-  struct stat st {};
-  if (!file || ::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+namespace {
+
+std::optional<FileStamp> StampOfStat(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
   return FileStamp{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
                    Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(std::FILE* file) {
+  struct stat st {};
+  if (!file || ::fstat(::fileno(file), &st) != 0) return std::nullopt;
+  return StampOfStat(st);
+}
+
+std::optional<FileStamp> StampOfPath(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampOfStat(st);
 }
 
 std::int64_t StampClockNow() {

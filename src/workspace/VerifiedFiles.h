@@ -28,6 +28,9 @@ struct FileStamp {
 
 // The stamp of an open file; none when it cannot be had.
 std::optional<FileStamp> StampOf(std::FILE* file);
+// The stamp of the plain file at `path` (a link followed), without opening it; none when it
+// cannot be had or is not a plain file.
+std::optional<FileStamp> StampOfPath(const std::string& path);
 
 // The time now, on the clock the file system stamps files with, in nanoseconds.
 std::int64_t StampClockNow();

@@ -249,4 +249,56 @@ TEST_F(ContentFilesTest, AUserFolderLeftForLaterIsMadeAtTheFolderFirstUse) {
   EXPECT_EQ(made, 0);
 }
 
+// A portfolio opening left for later runs once, by whichever comes first of the contents manager's
+// accessor, a port set meanwhile (which then wins, as it would after an opening at once), another
+// opening left for later or the idle pass; a file that goes first never runs it.
+TEST_F(ContentFilesTest, APortfolioOpeningLeftForLaterRunsOnceAtTheFirstUse) {
+  ASSERT_TRUE(create_port_file(user + "/Opened", kPortImagePortfolio));
+  ASSERT_TRUE(create_port_file(user + "/Set", kPortImagePortfolio));
+  struct Use {
+    const char* name;
+    void (*use)(PortfolioDataFile&, const std::string& user);
+    const char* ends;  // the file whose port the portfolio holds after the use
+  } const uses[] = {
+      {"a port set meanwhile",
+       [](PortfolioDataFile& f, const std::string& user) {
+         f.SetPortfolioPort(open_port_file(user + "/Set"));
+       },
+       "Set"},
+      {"another opening left for later", [](PortfolioDataFile& f, const std::string&) { f.OpenLater([] {}); },
+       "Opened"},
+      {"the idle pass", [](PortfolioDataFile& f, const std::string&) { f.OpenWaiting(); }, "Opened"},
+  };
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.name);
+    PortfolioDataFile portfolio;
+    portfolio.Initialize(shipped, -1, &user);
+    int opened = 0;
+    portfolio_port* fromOpener = nullptr;
+    portfolio.OpenLater([&] {
+      ++opened;
+      // The opener's own use finds nothing waiting.
+      EXPECT_FALSE(portfolio.OpenIsWaiting());
+      fromOpener = open_port_file(user + "/Opened");
+      portfolio.SetPortfolioPort(fromOpener);
+    });
+    EXPECT_TRUE(portfolio.OpenIsWaiting());
+    EXPECT_EQ(portfolio.GetPortfolioPort(), nullptr);
+    u.use(portfolio, user);
+    EXPECT_EQ(opened, 1);
+    // Only the other opening waits now.
+    EXPECT_EQ(portfolio.OpenIsWaiting(), std::string(u.name) == "another opening left for later");
+    portfolio.OpenWaiting();
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(portfolio.GetPortfolioPort(), nullptr);
+    EXPECT_EQ(portfolio.GetPortfolioPort() == fromOpener, std::string(u.ends) == "Opened");
+  }
+  int opened = 0;
+  {
+    PortfolioDataFile gone;
+    gone.OpenLater([&] { ++opened; });
+  }
+  EXPECT_EQ(opened, 0);
+}
+
 }  // namespace

@@ -172,6 +172,44 @@ TEST_F(ShippedDigestsTest, TheFilesAsBuiltPass) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Palette.xml", "Upper.XML", "Brushes_Lookup.xml", "Papers"}));
 }
 
+// The walks take XML files by their extension in any case, in name order; a link is followed to
+// what it names (a linked library folder is a library, a linked file a file), and a folder, a name
+// that only starts with a dot, or another extension is not taken.
+TEST(ContentKeys, TheWalksTakeTheXmlFilesOfAFolderInNameOrder) {
+  TempDataHome home;
+  const std::string root = home.root() + "/walk";
+  const std::string folder = root + "/Brushes/Oils";
+  for (const char* name : {"b.xml", "A.XML", "c.Xml", ".xml", "notes.txt", "xml", "d.xml.bak"})
+    Write(folder + "/" + name, "<x/>");
+  fs::create_directories(folder + "/sub.xml");
+  Write(root + "/elsewhere/Linked.xml", "<x/>");
+  fs::create_symlink(root + "/elsewhere/Linked.xml", folder + "/Linked.xml");
+  fs::create_symlink(root + "/elsewhere/gone.xml", folder + "/Dangling.xml");
+  Write(root + "/elsewhere/Library/Inks.xml", "<x/>");
+  fs::create_symlink(root + "/elsewhere/Library", root + "/Brushes/Acrylics");
+  Write(root + "/Brushes/Loose.xml", "<x/>");
+
+  std::vector<std::string> keys;
+  for (const KeyedFile& file : FrameworkFolderFiles(folder)) {
+    keys.push_back(file.key);
+    EXPECT_EQ(file.path, folder + "/" + file.key);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"A.XML", "Dangling.xml", "Linked.xml", "b.xml", "c.Xml"}));
+  // A folder named with a trailing '/' gives the same paths.
+  EXPECT_EQ(FrameworkFolderFiles(folder + "/").size(), keys.size());
+  EXPECT_EQ(FrameworkFolderFiles(folder + "/")[0].path, folder + "/A.XML");
+
+  keys.clear();
+  for (const KeyedFile& file : BrushLibraryFiles(root + "/Brushes")) keys.push_back(file.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Acrylics_Inks.xml", "Oils_A.XML", "Oils_Dangling.xml",
+                                            "Oils_Linked.xml", "Oils_b.xml", "Oils_c.Xml"}));
+  // Nothing to walk: no files.
+  EXPECT_TRUE(FrameworkFolderFiles(root + "/missing").empty());
+  EXPECT_TRUE(FrameworkFolderFiles(folder + "/b.xml").empty());
+  EXPECT_TRUE(FrameworkFolderFiles("").empty());
+  EXPECT_TRUE(BrushLibraryFiles(root + "/missing").empty());
+}
+
 TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
   ASSERT_TRUE(MakeKeys());
   const struct Case {
@@ -363,8 +401,7 @@ TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
 
 // A file of the checkout, smaller than a key block: no test writes it, so it has long settled and a
 // check may remember it (a checkout made within the settling time is waited for).
-std::string SettledFile() {
-  const std::string path = TestDataDir() + "/keyed.xml";
+std::string Settled(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return path;
   const auto since = [](const timespec& t) {
@@ -380,6 +417,8 @@ std::string SettledFile() {
         std::min<std::chrono::system_clock::duration>(settled - now, std::chrono::seconds(2)));
   return path;
 }
+
+std::string SettledFile() { return Settled(TestDataDir() + "/keyed.xml"); }
 
 // The record after this run's checks are saved, as the next launch reads it.
 bool SavedAndVouched(const std::string& path, const FileDigest& digest) {
@@ -471,6 +510,111 @@ TEST_F(ShippedDigestsTest, WhatTheRecordVouchesForIsNotHashedAgain) {
       EXPECT_EQ(ReadCheckedFile("Palette.xml", path, read), c.passes);
       EXPECT_EQ(read, c.passes ? "<palette/>, not as shipped" : "");
     }
+  }
+}
+
+// A path the record vouched for that is no longer a plain file is vouched for no more: it fails
+// its check (a named pipe in its place never holds it up).
+TEST_F(ShippedDigestsTest, AVouchedPathThatIsNoLongerAPlainFileFails) {
+  ASSERT_TRUE(MakeKeys());
+  ASSERT_TRUE(Start());
+  const FileDigest digest = create_key_from_bytes("<palette/>");
+  const struct Case {
+    const char* what;
+    void (*replace)(const std::string& path);
+  } cases[] = {
+      {"removed", [](const std::string& path) { fs::remove(path); }},
+      {"a folder now",
+       [](const std::string& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+       }},
+      {"a named pipe now",
+       [](const std::string& path) {
+         fs::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = home.root() + "/gone" + std::to_string(n++);
+    Write(path, "<palette/>");
+    ASSERT_TRUE(SaveVerifiedFiles());
+    RememberAsSettled(path, digest);
+    ASSERT_TRUE(CheckFileKey("Palette.xml", path, 0));
+    c.replace(path);
+    EXPECT_FALSE(CheckFileKey("Palette.xml", path, 0));
+    fs::remove_all(path);
+  }
+}
+
+// The key a compiled string file holds for its source: the size and hash of the XML's bytes.
+FileDigest CompiledSourceKey(const std::string& xml) {
+  std::ifstream in(xml + Vonti::Tessary::Framework::String::Table::kCompiledSuffix, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  FileDigest key{};
+  if (bytes.size() >= 24) std::copy_n(bytes.begin() + 8, 16, key.begin());
+  return key;
+}
+
+// A settled string file whose compiled form matched is remembered in the record, under the key
+// the compiled form holds for it, as the shipped files are.
+TEST_F(ShippedDigestsTest, AStringFileThatMatchedItsCompiledFormIsRemembered) {
+  using Vonti::Tessary::Framework::String::Table;
+  const std::string xml = Settled(BinaryDir() + "/resources/locale/en/StringData.xml");
+  ASSERT_TRUE(fs::exists(xml + Table::kCompiledSuffix));
+  ASSERT_TRUE(SaveVerifiedFiles());
+  fs::remove(VerifiedFilesRecordPath());
+  KeepStringSourcesInTheRecord();
+  Table table;
+  ASSERT_TRUE(table.load(xml));
+  EXPECT_TRUE(SavedAndVouched(xml, CompiledSourceKey(xml)));
+}
+
+// A string file the record vouches for is not read again: its compiled form is taken on the
+// record's word (here wrongly, so that a reading would show); without the record's word for the
+// file as it is now, the XML is read, found changed and its own strings are taken.
+TEST_F(ShippedDigestsTest, AStringFileTheRecordVouchesForIsNotReadAgain) {
+  using Vonti::Tessary::Framework::String::Table;
+  const std::string xml = home.root() + "/strings/Strings.xml";
+  const std::string was = R"(<root><category key="S"/><string key="K" value="compiled"/></root>)";
+  const std::string now = R"(<root><category key="S"/><string key="K" value="as the XML now says"/></root>)";
+  const struct Case {
+    const char* what;
+    void (*record)(const std::string& xml, const FileDigest& key);
+    const wchar_t* read;
+  } cases[] = {
+      {"vouched for as it is",
+       [](const std::string& xml, const FileDigest& key) { RememberAsSettled(xml, key); }, L"compiled"},
+      {"vouched for under another key",
+       [](const std::string& xml, const FileDigest&) { RememberAsSettled(xml, FileDigest{}); },
+       L"as the XML now says"},
+      {"changed since it was vouched for",
+       [](const std::string& xml, const FileDigest& key) {
+         RememberAsSettled(xml, key);
+         Write(xml, R"(<root><category key="S"/><string key="K" value="as the XML now says"/></root>)");
+       },
+       L"as the XML now says"},
+      {"not in the record", [](const std::string&, const FileDigest&) {}, L"as the XML now says"},
+  };
+  KeepStringSourcesInTheRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(xml, was);
+    {
+      Table alone;
+      ASSERT_TRUE(alone.load(xml));
+      ASSERT_TRUE(alone.writeCompiled(xml + Table::kCompiledSuffix, was));
+    }
+    const FileDigest key = CompiledSourceKey(xml);
+    Write(xml, now);
+    ASSERT_TRUE(SaveVerifiedFiles());  // the next load reads the record anew
+    fs::remove(VerifiedFilesRecordPath());
+    c.record(xml, key);
+    Table table;
+    ASSERT_TRUE(table.load(xml));
+    EXPECT_EQ(table.getString(L"S", L"K"), c.read);
   }
 }
 

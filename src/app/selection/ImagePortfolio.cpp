@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/base/DeferredWork.h"
 #include "app/core/Prefs.h"
 #include "app/selection/FloaterBodies.h"
 #include "app/selection/ImagePortfolioTearOff.h"
@@ -71,6 +72,9 @@ void insert_placed(canvas* doc, cruiser* item) {
 
 image_portfolio_state& image_portfolio() {
   static image_portfolio_state state;
+  // What the state says is that of the portfolio the start opens, once its opening waits no more
+  // (a contents manager gone, at quit, has nothing waiting).
+  if (ContentsManager* contents = ContentsManager::Existing()) contents->GetImagePortfolio();
   return state;
 }
 
@@ -216,8 +220,14 @@ void open_start_image_portfolio() {
   std::string name;
   ContentsManager::GetDefaultFileName(name, kContentPortfolio);
   if (!file || file->GetPortfolioPort() || name.empty() || file->GetApplicationFolder().empty()) return;
-  if (file->Open(name, 3, 0, false) == kContentNoErr) open_portfolio(file->GetPath(name));
+  // Its first use or the idle pass opens it: a first start copies the shipped one only then.
+  file->OpenLater([file, name] {
+    if (file->Open(name, 3, 0, false) == kContentNoErr) open_portfolio(file->GetPath(name));
+  });
+  app::deferUntilIdle("user's image portfolio", make_waiting_image_portfolio);
 }
+
+void make_waiting_image_portfolio() { data_file(); }
 
 void redo_portfolio() { reload_image_list(false); }
 

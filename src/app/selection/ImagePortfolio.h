@@ -45,8 +45,11 @@ bool portfolio_library_btn_proc();
 void CMDOpenImagesLib(const CMDParams& params);
 // The library mover on the image portfolio; its list is filled again after a change.
 void CMDFloaterMover(const CMDParams& params);
-// At start-up: the portfolio chosen last (kept in the preferences) when its file is still there.
+// At start-up: the portfolio chosen last (kept in the preferences) when its file is still there;
+// else the workspace's own copy of the shipped one, opened (and copied there on a first run) at its
+// first use or by make_waiting_image_portfolio, which the idle pass after ready runs.
 void open_start_image_portfolio();
+void make_waiting_image_portfolio();
 // Refills the portfolio's list; nothing while the list is not built.
 void redo_portfolio();
 // "MenuSelectionsPal|List_Image" and "…|Thumbnails_Image": the list's view modes, checked while shown.

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include "ScopedRestore.h"
+#include "FileBytes.h"
 #include "ScratchRoot.h"
+#include "TempDataHome.h"
+#include "app/base/DeferredWork.h"
 #include "app/core/Prefs.h"
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/ImagePortfolioTokens.h"
@@ -29,6 +32,7 @@
 #include "scripting/script_stream_support.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/ScriptVersion.h"
+#include "framework/BundleResources.h"
 #include "workspace/ContentsManager.h"
 
 namespace {
@@ -155,6 +159,59 @@ TEST_F(ImagePortfolio, TheStartOpensThePortfolioKeptInThePreferences) {
     EXPECT_EQ(GetImagePortfolioPort() != nullptr, *c.opened != 0);
     EXPECT_TRUE(alerts.texts.empty());
   }
+}
+
+// With none kept, the start leaves the workspace's own copy of the shipped portfolio for later: a
+// first start copies it only when the idle pass or a first use (its port, its name or folder, the
+// state, another portfolio opened) asks, and ends with the copy open as an opening at once would
+// (or, opened after it, the other portfolio).
+TEST_F(ImagePortfolio, TheStartLeavesTheWorkspaceCopyForItsFirstUse) {
+  TempDataHome home;
+  const std::string bundle = home.root() + "/bundle";
+  fs::create_directories(bundle);
+  std::string name;
+  ASSERT_TRUE(ContentsManager::GetDefaultFileName(name, kContentPortfolio));
+  fs::copy_file(Path("First"), bundle + "/" + name);
+  Vonti::Tessary::Framework::SetBundleResourceFolder(bundle);
+  ScopedRestore<prefs_libs> keep{prefs_libraries};
+  std::memset(prefs_libraries.entries[kLibPortfolio], 0, kPrefsLibsEntrySize);
+  const struct Use {
+    const char* what;
+    void (*use)(const std::string& other);
+    const char* ends;  // the portfolio open after the use
+  } uses[] = {
+      {"the idle pass", [](const std::string&) { make_waiting_image_portfolio(); }, nullptr},
+      {"its port", [](const std::string&) { EXPECT_NE(GetImagePortfolioPort(), nullptr); }, nullptr},
+      {"its name", [](const std::string&) { GetImagePortfolioFileName(); }, nullptr},
+      {"its folder", [](const std::string&) { GetImagePortfolioFileFolder(); }, nullptr},
+      {"the state", [](const std::string&) { image_portfolio().cur_item_pointer = kNullAttrPointer; },
+       nullptr},
+      {"another portfolio", [](const std::string& other) { EXPECT_TRUE(open_portfolio(other)); }, "Second"},
+  };
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.what);
+    ContentsManager::finalize();
+    fs::remove_all(home.workspace());
+    ContentsManager& contents = ContentsManager::GetInstance();
+    ASSERT_EQ(contents.Initialize(-1, kResetNothing), 0);
+    const std::string copy = home.workspace() + "/" + name;
+    alerts.texts.clear();
+    open_start_image_portfolio();
+    EXPECT_TRUE(contents.ImagePortfolioWaiting());
+    EXPECT_FALSE(fs::exists(copy)) << "copied before it was asked for";
+    u.use(Path("Second"));
+    EXPECT_FALSE(contents.ImagePortfolioWaiting());
+    EXPECT_TRUE(fs::is_regular_file(copy));
+    EXPECT_EQ(ReadAll(copy), ReadAll(bundle + "/" + name));
+    EXPECT_EQ(GetImagePortfolioFileName(), u.ends ? u.ends : name);
+    EXPECT_EQ(GetImagePortfolioFileFolder(), u.ends ? folder.string() : home.workspace());
+    EXPECT_TRUE(portfolio_item_exists(GetImagePortfolioPort(), u.ends ? "Green" : "Red"));
+    EXPECT_TRUE(alerts.texts.empty());
+    app::discardDeferredTasks();
+  }
+  ContentsManager::GetInstance().GetImagePortfolio()->SetPortfolioPort(nullptr);
+  ContentsManager::finalize();
+  Vonti::Tessary::Framework::SetBundleResourceFolder("");
 }
 
 TEST_F(ImagePortfolio, ChoosingAnItemKeepsItsPointerAndName) {

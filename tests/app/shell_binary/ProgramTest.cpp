@@ -168,8 +168,8 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
             (std::vector<std::string>{
                 "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
                 "verified files record", "weave library", "user's selection library",
-                "user's pattern and nozzle libraries", "brush looks file", "brush cache",
-                "current brush's dabs", "colour management", "pressure table",
+                "user's image portfolio", "user's pattern and nozzle libraries", "brush looks file",
+                "brush cache", "current brush's dabs", "colour management", "pressure table",
                 "page's auto-painting settings", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
@@ -179,9 +179,9 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
             (std::vector<std::string>{
                 "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
                 "verified files record", "weave library", "user's selection library",
-                "user's pattern and nozzle libraries", "brush looks file", "current brush's dabs",
-                "colour management", "pressure table", "page's auto-painting settings",
-                "sketchbook's write check", "settings files"}))
+                "user's image portfolio", "user's pattern and nozzle libraries", "brush looks file",
+                "current brush's dabs", "colour management", "pressure table",
+                "page's auto-painting settings", "sketchbook's write check", "settings files"}))
       << "the page was written";
 }
 
@@ -200,8 +200,9 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
 
 // A first run that quits at ready leaves, byte for byte, the files of one that finished the work
 // it left for after ready (the user's empty pattern and nozzle libraries, the user's selection
-// library, the user's copies of the weave library and the looks file, the record of the shipped
-// files found intact, the cache of the brush it passed through, the sketchbook's page).
+// library and image portfolio, the user's copies of the weave library and the looks file, the
+// record of the shipped files found intact, the cache of the brush it passed through, the
+// sketchbook's page).
 TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   TempDataHome home;
   std::map<std::string, std::string> left[2];
@@ -229,8 +230,9 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   }
   for (const char* made :
        {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl",
-        "data/Jotterine/1.0/Default/Selections", "data/Jotterine/1.0/Default/Weaves",
-        "data/Jotterine/1.0/Default/Looks", "cache/Jotterine/Verified Files",
+        "data/Jotterine/1.0/Default/Selections", "data/Jotterine/1.0/Default/Portfolio",
+        "data/Jotterine/1.0/Default/Weaves", "data/Jotterine/1.0/Default/Looks",
+        "cache/Jotterine/Verified Files",
         "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/c_Acrylic.xml",
         "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/Acrylic.jpg"})
     EXPECT_EQ(left[false].count(made), 1u) << made;
