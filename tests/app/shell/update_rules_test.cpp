@@ -88,6 +88,7 @@ class UpdateRulesTest : public UndoTest {
     // The brush and the kept stroke as a fresh program has them: other cases leave theirs.
     bdef = BrushDefinition{};
     built_bdef = bdef;
+    brush_library_state.build_waiting = false;
     nstroke = 0;
     stroke_record = stroke_playback = use_stroke_data = false;
     fill(doc, {leaf("A"), leaf("B")});
