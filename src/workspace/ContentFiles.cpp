@@ -139,16 +139,26 @@ void ResourceFile::Close() {
   if (ref != -1) platform::ResourceStore::Instance().CloseFile(ref);
 }
 
+namespace {
+
+// What `slot` held for later, leaving it empty: taken before it runs, so that the work's own uses
+// of its content find nothing waiting.
+std::function<void()> TakeWaiting(std::function<void()>& slot) {
+  std::function<void()> work = std::move(slot);
+  slot = nullptr;
+  return work;
+}
+
+}  // namespace
+
 void ResourceFile::OpenLater(std::function<void()> open) {
   OpenWaiting();
   openLater_ = std::move(open);
 }
 
 void ResourceFile::OpenWaiting() {
-  if (!openLater_) return;
-  // Taken first: the opener's own uses of the file find nothing waiting.
-  const std::function<void()> open = std::move(openLater_);
-  openLater_ = nullptr;
+  const std::function<void()> open = TakeWaiting(openLater_);
+  if (!open) return;
   // Taken too: the opener may close and open the file again.
   const auto then = std::move(whenOpened_);
   whenOpened_.clear();
@@ -212,11 +222,7 @@ void PortfolioDataFile::OpenLater(std::function<void()> open) {
 }
 
 void PortfolioDataFile::OpenWaiting() {
-  if (!openLater_) return;
-  // Taken first: the opener's own uses of the file find nothing waiting.
-  const std::function<void()> open = std::move(openLater_);
-  openLater_ = nullptr;
-  open();
+  if (const std::function<void()> open = TakeWaiting(openLater_)) open();
 }
 
 // The file is there; the image portfolio opens it itself, checking its type and its records.
@@ -238,11 +244,7 @@ void PortfolioFolder::SetUserPortfolioFolderLater(std::function<void()> make) {
 }
 
 void PortfolioFolder::MakeWaitingUserFolder() {
-  if (!makeUser_) return;
-  // Taken first: what the maker does to this folder finds nothing waiting.
-  const std::function<void()> make = std::move(makeUser_);
-  makeUser_ = nullptr;
-  make();
+  if (const std::function<void()> make = TakeWaiting(makeUser_)) make();
 }
 
 void PortfolioFolder::SetApplicationPortfolioFolder(portfolio_folder* folder) {

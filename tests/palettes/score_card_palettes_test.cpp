@@ -250,17 +250,23 @@ class CardsMadeOnDemand : public FloatingPalettes {
     return out;
   }
 
-  // The card of `number` in a hidden palette of its own, resized, its categories sent values,
-  // then its palette shown. The categories come from a build that made the controls at once.
-  std::string shown_after_messages(short number, const std::vector<short>& categories, bool on_demand,
-                                   bool& made_before_shown) {
+  // A hidden palette holding the open card of `number` alone, its controls made on demand or at
+  // once; null when it could not be made.
+  static palette* palette_of_card(short number, bool on_demand) {
     set_card_controls_on_demand(on_demand);
     build_standard_card_states();
     score_card_element_descriptor d;
     d.card_number = number;
     d.open = true;
     const score_card_element_descriptor list[] = {d};
-    palette* p = build_new_score_card_palette(7, list);
+    return build_new_score_card_palette(7, list);
+  }
+
+  // The card of `number` in a hidden palette of its own, resized, its categories sent values,
+  // then its palette shown. The categories come from a build that made the controls at once.
+  std::string shown_after_messages(short number, const std::vector<short>& categories, bool on_demand,
+                                   bool& made_before_shown) {
+    palette* p = palette_of_card(number, on_demand);
     score_card_object* card = find_score_card(number);
     if (!p || !card) return "no card";
     card->OnParentResize(20, 12);
@@ -390,13 +396,7 @@ class CardAsksOnDemand : public CardsMadeOnDemand {
     Shown shown;
     if (platform::Menu* menu = platform::MenuList::instance().find(menu_id))
       while (menu->itemCount() > 0) menu->removeItem(menu->itemCount());
-    set_card_controls_on_demand(on_demand);
-    build_standard_card_states();
-    score_card_element_descriptor d;
-    d.card_number = number;
-    d.open = true;
-    const score_card_element_descriptor list[] = {d};
-    palette* p = build_new_score_card_palette(7, list);
+    palette* p = palette_of_card(number, on_demand);
     score_card_object* card = find_score_card(number);
     if (!p || !card) return shown;
     ask(category);
