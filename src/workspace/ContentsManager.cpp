@@ -11,6 +11,7 @@
 #include "base/ResourceStore.h"
 #include "kvcore/fonts/FontSetup.h"
 #include "framework/BundleResources.h"
+#include "framework/StringTable.h"
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "platform/backends/Backend.h"
@@ -84,6 +85,10 @@ ContentsManager* ContentsManager::Existing() { return g_instance; }
 void ContentsManager::finalize() {
   delete g_instance;
   g_instance = nullptr;
+  // The string tables stop asking the record too: a table read later would start a record of
+  // its own at whatever cache folder there is then, and that record could not be written once
+  // the folder was gone.
+  Vonti::Tessary::Framework::String::Table::setSourceRecord({});
   DropUnsavedVerifiedFiles();
 }
 
