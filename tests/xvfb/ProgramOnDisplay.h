@@ -118,7 +118,7 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(FindWindow()) << "no window of the program came up";
     ASSERT_TRUE(Xdotool(OffThePage()));
-    PutTheWelcomeAway(screenWidth, screenHeight);
+    PutTheWelcomeAway(screenWidth, screenHeight, firstRun);
     PutTheCardsAway(screenWidth, screenHeight, firstRun);
     PutTheWheelAway(screenWidth, screenHeight);
   }
@@ -167,10 +167,15 @@ class ProgramOnDisplay : public ::testing::Test {
   // The welcome window shows at every launch while its preference is on, over the whole 480 × 360
   // screen: a user closes it by its "Close this window" link (at (415, 348)), below the templates
   // and the recent sketchbooks. Its right pane's cream background at (260, 228) tells that it is there.
-  void PutTheWelcomeAway(int screenWidth, int screenHeight) {
+  void PutTheWelcomeAway(int screenWidth, int screenHeight, bool firstRun) {
     constexpr int kPaneX = 260, kPaneY = 228;
     constexpr std::uint32_t kPaneCream = 0xFFFBF8F1u;
-    const platform::Surface settled = Still(screenWidth);
+    // A first run shows the welcome once the work left for after ready is done; on a loaded machine
+    // that work may keep the screen still for longer than Still waits, so wait for the pane itself.
+    const platform::Surface settled = firstRun ? GrabUntil([&](const platform::Surface& now) {
+      return now.width() == screenWidth && now.pixel(kPaneX, kPaneY) == kPaneCream;
+    })
+                                               : Still(screenWidth);
     if (settled.empty() || settled.pixel(kPaneX, kPaneY) != kPaneCream) return;
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360) << "the welcome's link is known on 480 × 360 only";
     platform::Surface away;
