@@ -16,11 +16,15 @@
 
 #include "framework/BundleResources.h"
 #include "framework/PlainXmlScan.h"
+#include "base/hooks/HooksRegistry.h"
 #include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "kvcore/strings/KVTextEncoding.h"
 
 namespace Vonti::Tessary::Framework::String {
+
+JOT_HOOKS_RECORD(StringSourceHooks, string_source_hooks)
+
 namespace {
 
 Table* g_instance = nullptr;
@@ -65,16 +69,11 @@ bool HashFile(const std::string& path, SourceHash& hash) {
   return !in.bad();
 }
 
-Table::SourceRecord& SourceRecords() {
-  static Table::SourceRecord record;
-  return record;
-}
-
 // Whether the file at `path` holds the bytes of that size and hash: vouched for by the record of
 // sources that matched before while its stamp is the one remembered, else read and hashed (and
 // remembered when it matched and its stamp stayed the same while it was read).
 bool SourceMatches(const std::string& path, std::uint64_t size, std::uint64_t hash) {
-  const Table::SourceRecord& record = SourceRecords();
+  const StringSourceHooks& record = string_source_hooks();
   char key[sizeof size + sizeof hash];
   std::memcpy(key, &size, sizeof size);
   std::memcpy(key + sizeof size, &hash, sizeof hash);
@@ -269,8 +268,6 @@ void Table::reserveFor(const PlainXmlStartTags& tags) {
       it->second.strings.reserve(it->second.strings.size() + n);
     else sections_.emplace(std::string(name), Section()).first->second.strings.reserve(n);
 }
-
-void Table::setSourceRecord(const SourceRecord& record) { SourceRecords() = record; }
 
 bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes) const {
   std::string out;

@@ -31,6 +31,19 @@ class PlainXmlStartTags;
 
 namespace Vonti::Tessary::Framework::String {
 
+// What spares reading a compiled string file's source again: a record of the sources that matched
+// before, by the stamp of the file (kept by the workspace; unset, every source is read and
+// hashed). `stamp` describes the file at `path` as it is now, empty when it cannot be had;
+// `vouches` says whether the record holds that stamp with `key` (the size and hash the compiled
+// file was made from); `remember` notes a source that, hashed just now with that stamp before
+// and after, gave `key`.
+struct StringSourceHooks {
+  std::string (*stamp)(const std::string& path) = nullptr;
+  bool (*vouches)(const std::string& path, const std::string& stamp, std::string_view key) = nullptr;
+  void (*remember)(const std::string& path, const std::string& stamp, std::string_view key) = nullptr;
+};
+StringSourceHooks& string_source_hooks();
+
 class Table {
  public:
   Table() = default;
@@ -58,19 +71,6 @@ class Table {
   static constexpr const char* kCompiledSuffix = ".strings";
   // Writes what this table holds (filled by one load of `sourceBytes`) as that file.
   bool writeCompiled(const std::string& path, std::string_view sourceBytes) const;
-
-  // What spares reading a compiled file's source again: a record of the sources that matched
-  // before, by the stamp of the file (kept by the workspace; unset, every source is read and
-  // hashed). `stamp` describes the file at `path` as it is now, empty when it cannot be had;
-  // `vouches` says whether the record holds that stamp with `key` (the size and hash the
-  // compiled file was made from); `remember` notes a source that, hashed just now with that
-  // stamp before and after, gave `key`.
-  struct SourceRecord {
-    std::string (*stamp)(const std::string& path) = nullptr;
-    bool (*vouches)(const std::string& path, const std::string& stamp, std::string_view key) = nullptr;
-    void (*remember)(const std::string& path, const std::string& stamp, std::string_view key) = nullptr;
-  };
-  static void setSourceRecord(const SourceRecord& record);
 
   // The text; ~key~ when the section or the key is missing.
   std::wstring getString(const std::wstring& section, const std::wstring& key) const;

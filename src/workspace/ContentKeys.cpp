@@ -315,8 +315,8 @@ std::optional<FileDigest> DigestFromKey(std::string_view key) {
 }  // namespace
 
 void KeepStringSourcesInTheRecord() {
-  using Vonti::Tessary::Framework::String::Table;
-  Table::SourceRecord record;
+  using namespace Vonti::Tessary::Framework::String;
+  StringSourceHooks& record = string_source_hooks();
   record.stamp = [](const std::string& path) {
     const std::optional<FileStamp> stamp = StampOfPath(path);
     return stamp ? StampText(*stamp) : std::string();
@@ -331,7 +331,6 @@ void KeepStringSourcesInTheRecord() {
     const std::optional<FileDigest> digest = DigestFromKey(key);
     if (stamp && digest) Record().remember(path, *stamp, *digest, StampClockNow());
   };
-  Table::setSourceRecord(record);
 }
 
 void DropUnsavedVerifiedFiles() { Pending().reset(); }

@@ -50,7 +50,7 @@ bool CheckPaperKeys();
 // The three above, in that order, stopping at the first that fails.
 bool CheckShippedKeys();
 // The string tables' compiled files take their sources as unchanged on the word of the same
-// record (see Table::setSourceRecord): a source whose stamp is the one remembered is not read.
+// record (framework's string_source_hooks): a source whose stamp is the one remembered is not read.
 void KeepStringSourcesInTheRecord();
 // What the checks found is kept for the record of verified files until this writes it (the
 // program does once it is ready: the record is a cache, and a start waits for none of it);

@@ -88,7 +88,7 @@ void ContentsManager::finalize() {
   // The string tables stop asking the record too: a table read later would start a record of
   // its own at whatever cache folder there is then, and that record could not be written once
   // the folder was gone.
-  Vonti::Tessary::Framework::String::Table::setSourceRecord({});
+  Vonti::Tessary::Framework::String::string_source_hooks() = {};
   DropUnsavedVerifiedFiles();
 }
 
@@ -242,8 +242,6 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
   if (initialized_) return 0;
   settingsWritable_ = false;
   settingsProblem_.clear();
-  // Before the first string is asked for: the string files' sources are then read only when changed.
-  KeepStringSourcesInTheRecord();
   const int userResult = CheckForUserFolder(reset);
 
   TKVStringUTF8 program;

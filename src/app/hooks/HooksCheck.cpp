@@ -36,6 +36,7 @@
 #include "effects/PresetHooks.h"
 #include "framework/FrameworkHost.h"
 #include "framework/PaletteProxy.h"
+#include "framework/StringTable.h"
 #include "framework/controls/BrushListHooks.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectorHooks.h"

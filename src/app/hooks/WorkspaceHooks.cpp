@@ -186,6 +186,8 @@ void install_workspace_host_hooks(AppContext& context) {
 // back to the defaults and says once, in words, what is wrong.
 bool initContents(AppContext& context, std::string&) {
   install_workspace_host_hooks(context);
+  // Before the first string is asked for: the string files' sources are then read only when changed.
+  KeepStringSourcesInTheRecord();
   return ContentsManager::GetInstance().Initialize(main_rsrcid,
                                                    ContentsManager::shouldResetUserWorkspace()) == 0;
 }
