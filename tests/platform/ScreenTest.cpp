@@ -463,5 +463,75 @@ TEST(ScreenWindow, PixelsOwedAreDrawnAtTheirFirstRead) {
   }
 }
 
+// A window's pixels are made at their first read, clear and at the size it has then: making,
+// moving, resizing, hiding or restyling a window nobody reads touches no pixel memory.
+TEST(ScreenWindow, PixelsAreMadeAtTheirFirstRead) {
+  const struct {
+    const char* what;
+    void (*act)(HeadlessBackend& backend, Window& w);
+    bool makesPixels;
+  } cases[] = {
+      {"made", [](HeadlessBackend&, Window&) {}, false},
+      {"resized twice",
+       [](HeadlessBackend&, Window& w) {
+         w.resize(30, 20);
+         w.resize(12, 9);
+       },
+       false},
+      {"moved, restyled, invalidated",
+       [](HeadlessBackend&, Window& w) {
+         w.moveTo({2, 3});
+         setWindowLook(w, {true, 0.5});
+         (void)windowLook(w);
+         w.invalidate(Rect{1, 1, 2, 2});
+       },
+       false},
+      {"hidden, the screen composed",
+       [](HeadlessBackend& b, Window& w) {
+         w.setVisible(false);
+         b.screen().compose();
+       },
+       false},
+      {"a present nobody reads", [](HeadlessBackend& b, Window&) { b.present(); }, false},
+      {"the screen composed", [](HeadlessBackend& b, Window&) { b.screen().compose(); }, true},
+      {"its controls drawn, it has none",
+       [](HeadlessBackend&, Window& w) {
+         w.drawControls({0, 0});
+       },
+       false},
+      {"scrolled",
+       [](HeadlessBackend&, Window& w) {
+         w.scrollRect(Rect{0, 0, 8, 8}, 0, 2);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    HeadlessBackend backend(40, 30);
+    Window& w = backend.screen().createWindow(WindowLayer::Floating, "", {10, 10, 8, 8});
+    c.act(backend, w);
+    EXPECT_EQ(w.hasPixels(), c.makesPixels) << c.what;
+    // Read now, they are there at the window's size; never drawn, they are clear.
+    const Surface& s = w.surface();
+    EXPECT_TRUE(w.hasPixels()) << c.what;
+    EXPECT_EQ(s.width(), w.bounds().width) << c.what;
+    EXPECT_EQ(s.height(), w.bounds().height) << c.what;
+    EXPECT_EQ(s.pixel(s.width() - 1, s.height() - 1), 0u) << c.what;
+  }
+}
+
+// A resize drops the pixels drawn: the next read makes them anew, clear, at the new size.
+TEST(ScreenWindow, AResizeDropsThePixelsTillTheNextRead) {
+  Screen screen(100, 100);
+  Window& w = screen.createWindow(WindowLayer::Document, "doc", {0, 0, 10, 10});
+  w.surface().fill(0xFFFFFFFF);
+  ASSERT_TRUE(w.hasPixels());
+  w.resize(20, 5);
+  EXPECT_FALSE(w.hasPixels());
+  EXPECT_EQ(w.surface().width(), 20);
+  EXPECT_EQ(w.surface().pixel(19, 4), 0u);
+  w.resize(20, 5);
+  EXPECT_TRUE(w.hasPixels()) << "the same size keeps them";
+}
+
 }  // namespace
 }  // namespace platform

@@ -10,7 +10,7 @@ OverlayWindow::OverlayWindow(Screen& screen, int width, int height) : screen_(sc
   window_->setFrameBoxes(false, false);
   window_->setTitleBar(false);
   setWindowLook(*window_, WindowLook{.frameless = true, .alpha = 1.0});
-  window_->surface().fill(0);
+  // A window's pixels start clear: nothing to fill.
   window_->validate();
 }
 

@@ -12,8 +12,7 @@ Window::Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, b
       bounds_{bounds.x, bounds.y, std::max(1, bounds.width), std::max(1, bounds.height)},
       visible_(visible),
       closeBox_(layer != WindowLayer::Modal),
-      growBox_(layer == WindowLayer::Document),
-      surface_(bounds_.width, bounds_.height) {
+      growBox_(layer == WindowLayer::Document) {
   overlay_.resize(bounds_.width, bounds_.height);
   if (visible_) invalidate();
 }
@@ -54,16 +53,17 @@ void Window::scrollRect(const Rect& surfaceRect, int dx, int dy) {
     // Rows are copied in the order that never reads a row already overwritten.
     const int width = moved.width;
     const int srcX = moved.x - dx;
+    Surface& surface = pixels();
     auto copyRow = [&](int y) {
-      std::uint32_t* row = surface_.row(y);
-      const std::uint32_t* src = surface_.row(y - dy) + srcX;
+      std::uint32_t* row = surface.row(y);
+      const std::uint32_t* src = surface.row(y - dy) + srcX;
       std::memmove(row + moved.x, src, std::size_t(width) * sizeof(std::uint32_t));
     };
     if (dy > 0)
       for (int y = moved.y + moved.height - 1; y >= moved.y; --y) copyRow(y);
     else
       for (int y = moved.y; y < moved.y + moved.height; ++y) copyRow(y);
-    surface_.markDirty();
+    surface.markDirty();
   }
   updateRegion_.offsetWithin(area, dx, dy);
   // The vacated part: what of `area` the moved pixels no longer cover.
@@ -93,7 +93,7 @@ Control* Window::controlAt(Point contentPoint) const {
 void Window::drawControls(Point origin) {
   payOwedPaints();
   for (auto& control : controls_)
-    if (control->shown()) control->draw(surface_, origin);
+    if (control->shown()) control->draw(pixels(), origin);
 }
 
 void Window::moveTo(Point topLeft) {
@@ -105,7 +105,9 @@ void Window::resize(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (width == bounds_.width && height == bounds_.height) return;
-  surface_ = Surface(width, height);
+  // Until something reads the pixels, a new size is only a number.
+  surface_ = Surface();
+  look_ = WindowLook{};
   owedPaints_.clear();  // they were for the pixels just dropped; the update draws the new ones
   overlay_.resize(width, height);
   bounds_.width = width;

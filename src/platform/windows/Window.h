@@ -5,6 +5,7 @@
 #include "platform/controls/Control.h"
 #include "platform/surfaces/Surface.h"
 #include "platform/windows/UpdateRegion.h"
+#include "platform/windows/WindowLook.h"
 #include "platform/windows/WindowViews.h"
 #include "platform/windows/XorOverlay.h"
 #include "base/Geometry.h"
@@ -42,7 +43,8 @@ class Window {
 
   Rect bounds() const { return bounds_; }
   void moveTo(Point topLeft);
-  // A new size gives the window a new, cleared surface and asks for an update.
+  // A new size gives the window a new, cleared surface (made at its first read, like the first
+  // one) and the plain look, and asks for an update.
   void resize(int width, int height);
 
   // Boxes the frame draws: by default a document has both, a floating
@@ -71,18 +73,23 @@ class Window {
   // Showing a hidden window asks for an update.
   void setVisible(bool visible);
 
-  // Reading the pixels first draws those owed (paintWhenRead, paintOverWhenRead).
+  // Reading the pixels first draws those owed (paintWhenRead, paintOverWhenRead). The surface is
+  // made, clear, at its first read: a window nobody draws or looks at (a palette made hidden, a
+  // bar resized again before it shows) touches no pixel memory.
   Surface& surface() {
     payOwedPaints();
-    return surface_;
+    return pixels();
   }
   const Surface& surface() const {
     payOwedPaints();
-    return surface_;
+    return pixels();
   }
-  // The surface as it stands, owed paints not drawn: for what rides on it besides its pixels
-  // (its look), which must not cost the paints a window may never need.
-  const Surface& surfaceAsItStands() const { return surface_; }
+  // Whether the pixels were made yet; reading them makes them.
+  bool hasPixels() const { return !surface_.empty(); }
+  // How the screen composes the window beyond its pixels (WindowLook.h); reading it costs no
+  // paints and no pixels.
+  const WindowLook& look() const { return look_; }
+  void setLook(const WindowLook& look) { look_ = look; }
   // Pixels nobody may look at yet: `paint` draws the whole surface at the next read of it (a
   // compose of the screen, a look at the pixels), once; a window that goes before anyone looks is
   // never drawn. It draws over every paint owed before, so it replaces them; null forgets them.
@@ -142,7 +149,13 @@ class Window {
   bool titleBar_ = true;
   bool modified_ = false;
   window_obj* object_ = nullptr;
-  Surface surface_;
+  WindowLook look_;
+  // Made by the first read (pixels()); reading is not a change, so a const window makes it too.
+  mutable Surface surface_;
+  Surface& pixels() const {
+    if (surface_.empty()) surface_ = Surface(bounds_.width, bounds_.height);
+    return surface_;
+  }
   // Reading the surface is not a change of it: owed paints run on a const window too.
   mutable std::vector<std::function<void()>> owedPaints_;
   void payOwedPaints() const {

@@ -1,7 +1,7 @@
 #pragma once
 // How a window is composed beyond its pixels: without a frame (its content is the whole window,
 // and where its pixels are fully clear the pointer falls through to the windows behind it), and
-// at an opacity from 0 to 1. The look is kept with the window's surface: a resize, which makes a
+// at an opacity from 0 to 1. The look is kept with the window: a resize, which makes a
 // new surface, drops it, and the window's owner sets it again.
 
 namespace platform {
