@@ -60,6 +60,7 @@ struct Reader {
   std::vector<uint64_t> hashes;
   std::vector<std::string_view> open;  // the elements not yet ended, innermost last
 
+  bool at(char c) const { return p < end && *p == c; }
   bool at(std::string_view s) const {
     return std::size_t(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
   }
@@ -109,7 +110,7 @@ struct Reader {
         scratch += e.value;
         return true;
       }
-    if (!at("#")) return false;
+    if (!at('#')) return false;
     ++p;
     const bool hex = p < end && *p == 'x';
     if (hex) ++p;
@@ -169,12 +170,12 @@ struct Reader {
     for (;;) {
       char const* const before = p;
       skip_space();
-      if (at("/>")) {
+      if (at('/') && end - p > 1 && p[1] == '>') {
         p += 2;
         empty = true;
         break;
       }
-      if (at(">")) {
+      if (at('>')) {
         ++p;
         empty = false;
         break;
@@ -188,7 +189,7 @@ struct Reader {
       names.push_back(attribute);
       hashes.push_back(hash);
       skip_space();
-      if (!at("=")) return false;
+      if (!at('=')) return false;
       ++p;
       skip_space();
       offsets.push_back(scratch.size());
@@ -218,7 +219,7 @@ struct Reader {
     std::string_view element;
     if (!name(element)) return false;
     skip_space();
-    if (!at(">") || open.empty() || open.back() != element) return false;
+    if (!at('>') || open.empty() || open.back() != element) return false;
     ++p;
     return end_element();
   }
@@ -255,7 +256,7 @@ struct Reader {
         p += declaration.size();
         break;
       }
-    if (!misc() || !at("<") || end - p < 2 || !is_name_start(p[1])) return false;
+    if (!misc() || !at('<') || end - p < 2 || !is_name_start(p[1])) return false;
     ++p;
     return element() && misc() && p == end;
   }
