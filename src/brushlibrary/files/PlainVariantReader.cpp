@@ -1,5 +1,6 @@
 #include "brushlibrary/files/PlainVariantReader.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -7,21 +8,34 @@
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_name_start(char c) {
-  const char lower = char(c | 0x20);
-  return (lower >= 'a' && lower <= 'z') || c == '_' || c == ':';
-}
-bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-
-// Tab, newline, carriage return and printable ASCII only: any other byte needs the parser's
-// encoding rules or its message.
-bool plain_bytes(std::string_view text) {
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x7f || (b < 0x20 && b != '\t' && b != '\n' && b != '\r')) return false;
+// What each byte may be, looked up once a byte.
+enum : uint8_t { kPlain = 1, kSpace = 2, kNameStart = 4, kNameChar = 8, kValueStop = 16 };
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  // Tab, newline, carriage return and printable ASCII only: any other byte needs the parser's
+  // encoding rules or its message.
+  for (int b = 0x20; b < 0x7f; ++b) classes[b] |= kPlain;
+  for (const char c : {' ', '\t', '\n', '\r'}) classes[uint8_t(c)] |= kPlain | kSpace;
+  for (int b = 0; b < 256; ++b) {
+    const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':';
+    if (letter) classes[b] |= kNameStart | kNameChar;
+    if ((b >= '0' && b <= '9') || b == '-' || b == '.') classes[b] |= kNameChar;
   }
-  return true;
+  // A value's text runs up to its quote, markup, a reference or a blank the parser turns into a
+  // space.
+  for (const char c : {'"', '\'', '<', '&', '\t', '\n', '\r'}) classes[uint8_t(c)] |= kValueStop;
+  return classes;
+}();
+
+bool is_a(char c, uint8_t kind) { return kByteClasses[static_cast<unsigned char>(c)] & kind; }
+bool is_space(char c) { return is_a(c, kSpace); }
+bool is_name_start(char c) { return is_a(c, kNameStart); }
+bool is_name_char(char c) { return is_a(c, kNameChar); }
+
+bool plain_bytes(std::string_view text) {
+  uint8_t all = kPlain;
+  for (const char c : text) all &= kByteClasses[static_cast<unsigned char>(c)];
+  return all & kPlain;
 }
 
 void append_utf8(std::string& out, uint32_t code) {
@@ -136,7 +150,7 @@ struct Reader {
     const char quote = *p++;
     for (;;) {
       char const* const run = p;
-      while (p < end && *p != quote && *p != '<' && *p != '&' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+      while (p < end && !is_a(*p, kValueStop)) ++p;
       scratch.append(run, std::size_t(p - run));
       if (p == end) return false;
       const char c = *p++;
