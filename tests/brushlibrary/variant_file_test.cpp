@@ -525,3 +525,65 @@ TEST_F(VariantFileTest, ADocumentHeldWholeReadsAsFromAStreamTimeAfterTime) {
     EXPECT_EQ(wholeCodes, Codes());
   }
 }
+
+// However the document is spelled, held whole it reads as from a stream: the same record, radius
+// logarithm and messages, each at the same line and column (a document held whole may be read
+// without the parser, which must then give the parser's result).
+TEST_F(VariantFileTest, ADocumentHeldWholeReadsAsFromAStreamHoweverItIsSpelled) {
+  const std::string text = Write(TestRecord());
+  const std::string body = Write(TestRecord(), true);
+  struct Case {
+    const char* name;
+    std::string document;
+  } const cases[] = {
+      {"as written", text},
+      {"without the declaration", body},
+      {"declaring its encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body},
+      {"another declaration", "<?xml version='1.0' ?>\n" + body},
+      {"with CR LF line ends", ReplacedAll(text, "\n", "\r\n")},
+      {"single-quoted", ReplacedAll(ReplacedAll(ReplacedAll(body, "=\"", "='"), "\"\n", "'\n"), "\">", "'>")},
+      {"spaced around the equals signs", ReplacedAll(body, "=\"", " = \"")},
+      {"a name with entities", WithValue(text, "variant-name", "A &amp; B &lt;&gt; &quot;q&quot; &apos;s")},
+      {"a name with character references", WithValue(text, "variant-name", "e&#233;&#xE9;&#9;&#x263A;")},
+      {"a name with literal blanks", WithValue(text, "variant-name", "Soft\tWash\r\nand\nmore")},
+      {"a name in ISO-8859-1", WithValue(text, "variant-name", "Caf\xe9")},
+      {"comments and unknown elements",
+       Inserted(text, "\t<brush-type-parameters",
+                "\t<!-- note -->\n\t<extra a=\"1\"><deeper b=\"2\"/></extra>\n\t<empty/>\n")},
+      {"a group as an empty element", ReplacedAll(text, "\">\n\t</format-control-parameters>", "\"/>")},
+      {"text between the groups", Inserted(text, "\t<brush-type-parameters", "some text\n")},
+      {"CDATA between the groups", Inserted(text, "\t<brush-type-parameters", "<![CDATA[x]]>\n")},
+      {"an unknown attribute", Inserted(text, "\t\tdab-type=", "\t\tno-such-thing=\"1\"\n")},
+      {"a value that does not read", WithValue(text, "thinness", "x")},
+      {"a missing group", ReplacedAll(text, "<format-control-parameters", "<other-parameters")},
+      {"an attribute given twice", Inserted(text, "\t\tdab-type=", "\t\tdab-flags=\"NewFormat\"\n")},
+      {"an undefined entity", WithValue(text, "variant-name", "&nbsp;")},
+      {"a bad comment", Inserted(text, "\t<brush-type-parameters", "<!-- a -- b -->\n")},
+      {"a mismatched end tag", ReplacedAll(text, "</brush-type-parameters>", "</brush-type>")},
+      {"text after the document", text + "tail"},
+      {"cut short", text.substr(0, text.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_problems.clear();
+    pdw_max_radius_log = 0;
+    BrushDefinition whole = Other();
+    const bool readWhole = open_from_XML(whole, std::string_view(c.document), "Soft Wash.xml");
+    const int32_t wholeLog = pdw_max_radius_log;
+    const std::vector<Problem> wholeProblems = g_problems;
+
+    g_problems.clear();
+    pdw_max_radius_log = 0;
+    BrushDefinition streamed = Other();
+    EXPECT_EQ(readWhole, Read(streamed, c.document));
+    EXPECT_EQ(std::memcmp(&whole, &streamed, sizeof whole), 0);
+    EXPECT_EQ(wholeLog, pdw_max_radius_log);
+    ASSERT_EQ(wholeProblems.size(), g_problems.size());
+    for (std::size_t i = 0; i < g_problems.size(); ++i) {
+      EXPECT_EQ(wholeProblems[i].line, g_problems[i].line);
+      EXPECT_EQ(wholeProblems[i].column, g_problems[i].column);
+      EXPECT_EQ(wholeProblems[i].code, g_problems[i].code);
+      EXPECT_EQ(wholeProblems[i].parser_error, g_problems[i].parser_error);
+    }
+  }
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 
@@ -276,6 +277,43 @@ TEST_F(DefaultVariant, NothingIsLostWhenNotConfirmedOrNotWritable) {
 
   variant_selector = {};
   EXPECT_FALSE(set_default_variant());
+}
+
+// The deferral a start-up gives: the tasks it was handed, by name.
+std::vector<std::pair<std::string, void (*)()>> gDeferred;
+void Defer(char const* name, void (*task)()) { gDeferred.emplace_back(name, task); }
+
+// While removals are held, opening a library lists it as before but leaves the leftovers for the
+// one task it hands over, however often the library is opened; that task removes them.
+TEST_F(VariantSwitchDisk, HeldLeftoversWaitForTheirTask) {
+  const std::string pens = gUser + "/Brushes/Lib/Pens/";
+  const std::string leftover = pens + ".Ink.xml.AbC123";
+  std::vector<SelectorCell> before;
+  ASSERT_TRUE(variant_switch_hooks().list_categories("Lib", before));
+  touch(leftover);
+
+  gDeferred.clear();
+  hold_leftover_removals(Defer);
+  std::vector<SelectorCell> first, second;
+  const bool listed = variant_switch_hooks().list_categories("Lib", first) &&
+                      variant_switch_hooks().list_categories("Lib", second);
+  hold_leftover_removals(nullptr);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(first.size(), before.size());
+  EXPECT_EQ(second.size(), before.size());
+  EXPECT_TRUE(fs::exists(leftover));
+  ASSERT_FALSE(gDeferred.empty());
+  for (auto const& [name, task] : gDeferred) {
+    EXPECT_EQ(name, "brush library leftovers");
+    EXPECT_EQ(task, gDeferred.front().second);
+  }
+  gDeferred.front().second();
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(pens + "Ink.xml"));
+  // Nothing is left waiting: a removal run again finds nothing to do.
+  touch(leftover);
+  remove_held_leftovers();
+  EXPECT_TRUE(fs::exists(leftover));
 }
 
 }  // namespace

@@ -47,9 +47,12 @@ void installBrushToolHooks() {
 
 bool openStartBrushesDabsAfterReady(AppContext& context, std::string& error) {
   // The variants start-up passes through are cached after ready: nothing reads those files sooner.
+  // Nor does anything look for what interrupted writes left in the user's library.
   hold_brush_builds(deferUntilIdle);
   hold_brush_writes(deferUntilIdle);
+  hold_leftover_removals(deferUntilIdle);
   const bool opened = openStartBrushes(context, error);
+  hold_leftover_removals(nullptr);
   hold_brush_writes(nullptr);
   hold_brush_builds(nullptr);
   return opened;

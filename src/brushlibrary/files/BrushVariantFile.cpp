@@ -7,6 +7,7 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -14,6 +15,7 @@
 #include "brushlibrary/files/BrushAttributes.h"
 #include "brushlibrary/files/BrushValueTexts.h"
 #include "brushlibrary/BrushLibraryHooks.h"
+#include "brushlibrary/files/PlainVariantReader.h"
 #include "brushlibrary/files/VariantXmlText.h"
 #include "raster/math/FixedMath.h"
 
@@ -36,6 +38,9 @@ struct KeptReads {
   std::array<KeptRead, 4> reads;
   std::size_t next = 0;
   unsigned radius_reads = 0;  // counts the radii read, so a read knows whether it gave one
+  // Problems met while no parser was reading, so that no message could show: a read without the
+  // parser that meets one is done again with it.
+  unsigned unshown_problems = 0;
 };
 KeptReads& kept_reads() {
   static KeptReads kept;
@@ -343,6 +348,28 @@ bool open_from_XML(BrushDefinition& d, std::istream& in, char const* file_name) 
   return read_document(d, in, file_name, nullptr);
 }
 
+// The read of a plain document without the parser: false, with nothing changed, when the
+// document is not plain or shows a problem (the parser's read shows its message with the line).
+static bool read_plain_document(BrushDefinition& d, std::string_view document, char const* file_name) {
+  BrushDefinition copy = d;
+  copy.reader = nullptr;
+  const long radius_log = pdw_max_radius_log;
+  KeptReads& kept = kept_reads();
+  const unsigned radii = kept.radius_reads, problems = kept.unshown_problems;
+  TBrushDefinitionParserState state;
+  std::strncpy(state.file_name, file_name ? file_name : "", sizeof state.file_name - 1);
+  state.definition = &copy;
+  if (read_plain_variant_document(document, &state, brush_definition_start, brush_definition_end) &&
+      kept.unshown_problems == problems && validate_XML(copy, state) && kept.unshown_problems == problems) {
+    copy.reader = d.reader;
+    d = copy;
+    return true;
+  }
+  pdw_max_radius_log = radius_log;
+  kept.radius_reads = radii;
+  return false;
+}
+
 bool open_from_XML(BrushDefinition& d, std::string_view document, char const* file_name) {
   KeptReads& kept = kept_reads();
   for (const KeptRead& read : kept.reads)
@@ -357,9 +384,12 @@ bool open_from_XML(BrushDefinition& d, std::string_view document, char const* fi
   const BrushDefinition before = d;
   const long radius_log = pdw_max_radius_log;
   const unsigned radii = kept.radius_reads;
-  std::istringstream in{std::string(document)};
   bool told = false;
-  const bool ok = read_document(d, in, file_name, &told);
+  bool ok = read_plain_document(d, document, file_name);
+  if (!ok) {
+    std::istringstream in{std::string(document)};
+    ok = read_document(d, in, file_name, &told);
+  }
   if (ok && !told && !document.empty()) {
     KeptRead& slot = kept.reads[kept.next];
     kept.next = (kept.next + 1) % kept.reads.size();
@@ -431,9 +461,22 @@ void brush_definition_start(void* user, char const* name, char const** attribute
   state.group_number = group;
   state.group_seen = true;
   BrushDefinition& d = *state.definition;
+  // The writer gives a group's attributes in the table's order: the written row after the last
+  // one met is tried before the whole group is looked through.
+  const std::span<const BrushAttribute> rows = brush_attributes_of(BrushAttributeGroup(group));
+  const BrushAttribute* const rows_end = rows.data() + rows.size();
+  const BrushAttribute* next = rows.data();
   for (char const** pair = attributes; pair[0]; pair += 2) {
+    while (next < rows_end && !next->written) ++next;
     uint16_t number = 0;
-    if (!string_to_attribute_number(d, pair[0], group, number)) continue;
+    if (next < rows_end && std::strcmp(pair[0], next->name) == 0) {
+      number = next->number;
+      ++next;
+    } else {
+      if (!string_to_attribute_number(d, pair[0], group, number)) continue;
+      const BrushAttribute* const met = find_brush_attribute(BrushAttributeGroup(group), pair[0]);
+      next = met ? met + 1 : rows_end;
+    }
     // The retired attribute ends its element, as older readers did.
     if (number == kRetiredBrushAttribute) break;
     state.attribute_number = number;
@@ -449,7 +492,10 @@ void brush_definition_end(void* user, char const*) {
 
 void brush_definition_error(BrushDefinition& d, short code) {
   TBrushDefinitionParserState* state = state_of(d);
-  if (!state) return;
+  if (!state) {
+    ++kept_reads().unshown_problems;
+    return;
+  }
   if (brush_library_hooks().file_alert) {
     const bool parser_error = code == 0;
     brush_library_hooks().file_alert(kAlertBrushFileError, kVariantFileMessagesList, 1, state->file_name,

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "brushlibrary/files/BrushLibraryDisk.h"
+
 namespace {
 
 struct HeldWrite {
@@ -14,6 +16,8 @@ struct HeldWrite {
 struct HeldWrites {
   HeldBrushWriteDeferral defer = nullptr;
   std::vector<HeldWrite> waiting;
+  HeldBrushWriteDeferral defer_removals = nullptr;
+  std::vector<std::string> leftovers_in;  // the libraries whose leftovers wait to be removed
 };
 
 HeldWrites& held() {
@@ -22,6 +26,7 @@ HeldWrites& held() {
 }
 
 void WriteAllHeld() { write_held_brush_files(); }
+void RemoveAllHeld() { remove_held_leftovers(); }
 
 }  // namespace
 
@@ -58,4 +63,23 @@ void write_held_brush_files_before(std::string const& path, bool folder) {
                        [&](std::string const& p) { return folder ? p.starts_with(prefix) : p == path; });
   });
   if (used) write_held_brush_files();
+}
+
+void hold_leftover_removals(HeldBrushWriteDeferral defer) { held().defer_removals = defer; }
+
+void remove_leftovers_in(std::string const& libraryPath, std::vector<LibraryEntry> const& entries) {
+  HeldWrites& state = held();
+  if (!state.defer_removals) {
+    remove_library_leftovers(libraryPath, entries);
+    return;
+  }
+  if (std::find(state.leftovers_in.begin(), state.leftovers_in.end(), libraryPath) ==
+      state.leftovers_in.end())
+    state.leftovers_in.push_back(libraryPath);
+  state.defer_removals("brush library leftovers", RemoveAllHeld);
+}
+
+void remove_held_leftovers() {
+  for (std::string const& path : std::exchange(held().leftovers_in, {}))
+    remove_library_leftovers(path, list_library_folder(path));
 }

@@ -22,3 +22,12 @@ void write_held_brush_files();
 // The first use of a file whose write waits: every waiting write is done before `path` (a file, or
 // a folder when `folder`) is read, listed or written again.
 void write_held_brush_files_before(std::string const& path, bool folder = false);
+
+// What interrupted writes left in the user's library (remove_library_leftovers) is removed the
+// same way: while a deferral is given, remove_leftovers_in queues the removal, which lists the
+// library again when it runs; otherwise it removes them now from `entries`, the library's listing.
+struct LibraryEntry;
+void hold_leftover_removals(HeldBrushWriteDeferral defer);
+void remove_leftovers_in(std::string const& libraryPath, std::vector<LibraryEntry> const& entries);
+// Every waiting removal, in order.
+void remove_held_leftovers();

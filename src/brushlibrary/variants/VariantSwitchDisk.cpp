@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushLibraryWorkspace.h"
 #include "brushlibrary/variants/BrushStyleCapture.h"
@@ -131,7 +132,7 @@ bool list_categories(std::string const& library, std::vector<SelectorCell>& out)
     if (!compute_library_path(name, path, domain)) return false;
     const std::vector<LibraryEntry> entries = list_library_folder(path);
     // Opening a library lists its categories: what interrupted writes left in the user's goes.
-    if (domain == kUserDomain) remove_library_leftovers(path, entries);
+    if (domain == kUserDomain) remove_leftovers_in(path, entries);
     add_entries(
         entries, out, [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
         [](std::string const& file) { return file; });

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "app/brushes/BrushSystemHooks.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "brushlibrary/files/BrushVariantFile.h"
+#include "brushlibrary/files/PlainVariantReader.h"
 #include "brushlibrary/variants/PenPictures.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "documents/jpeg/JpegFiles.h"
@@ -74,6 +77,31 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
     // The name shown is the file's.
     EXPECT_EQ(std::string(reinterpret_cast<char const*>(d.variant_name + 1), d.variant_name[0]),
               e.path().stem().string());
+    ++count;
+  }
+  EXPECT_EQ(count, 32);
+  EXPECT_TRUE(recorder_.shown.empty());
+}
+
+// Every shipped variant is plain enough to be read without the XML parser, and read so (held
+// whole) it gives the record a read from a stream gives.
+TEST_F(ShippedBrushes, EveryVariantReadsHeldWholeAsFromAStream) {
+  int count = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(kBrushes)) {
+    if (e.path().extension() != ".xml") continue;
+    SCOPED_TRACE(e.path().string());
+    std::ifstream file(e.path(), std::ios::binary);
+    const std::string document{std::istreambuf_iterator<char>(file), {}};
+    int calls = 0;
+    EXPECT_TRUE(read_plain_variant_document(
+        document, &calls, [](void* n, char const*, char const**) { ++*static_cast<int*>(n); },
+        [](void*, char const*) {}));
+    EXPECT_GT(calls, 1);
+    BrushDefinition whole, streamed;
+    EXPECT_TRUE(open_from_XML(whole, std::string_view(document), e.path().c_str()));
+    std::istringstream in(document);
+    EXPECT_TRUE(open_from_XML(streamed, in, e.path().c_str()));
+    EXPECT_EQ(std::memcmp(&whole, &streamed, sizeof whole), 0);
     ++count;
   }
   EXPECT_EQ(count, 32);
