@@ -56,6 +56,44 @@ TEST(Menu, StateChangesTouchOnlyTheirItem) {
   EXPECT_FALSE(menu.isItemEnabled(9));
   EXPECT_EQ(menu.itemCount(), 2);
 }
+// The first value an item keeps is held apart from the others: each is found, replaced and kept
+// only on its own item, whichever place it has, and moves with its item.
+TEST(Menu, ItemPropertiesAreKeptPerCreatorAndTag) {
+  static const int a = 1, b = 2, c = 3, d = 4;
+  struct Set {
+    std::uint32_t creator, tag;
+    const void* value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Set> sets;
+    std::vector<Set> expected;  // looked up afterwards
+  };
+  const Case cases[] = {
+      {"none kept", {}, {{1, 1, nullptr}}},
+      {"one", {{1, 1, &a}}, {{1, 1, &a}, {1, 2, nullptr}, {2, 1, nullptr}}},
+      {"the first replaced", {{1, 1, &a}, {1, 1, &b}}, {{1, 1, &b}}},
+      {"three", {{1, 1, &a}, {1, 2, &b}, {2, 1, &c}}, {{1, 1, &a}, {1, 2, &b}, {2, 1, &c}, {2, 2, nullptr}}},
+      {"a later one replaced", {{1, 1, &a}, {1, 2, &b}, {1, 2, &d}}, {{1, 1, &a}, {1, 2, &d}}},
+      {"creator 0 and tag 0", {{0, 0, &c}}, {{0, 0, &c}, {0, 1, nullptr}}},
+      {"cleared", {{1, 1, &a}, {1, 1, nullptr}}, {{1, 1, nullptr}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    Menu menu(202, "Window");
+    menu.appendItem("Other");
+    menu.appendItem("Kept");
+    for (const Set& set : test.sets) menu.setItemProperty(2, set.creator, set.tag, set.value);
+    for (const Set& want : test.expected) {
+      EXPECT_EQ(menu.itemProperty(2, want.creator, want.tag), want.value);
+      EXPECT_EQ(menu.itemProperty(1, want.creator, want.tag), nullptr);
+    }
+    // An item put before it moves it down with its values.
+    menu.insertItem(1, "Before");
+    for (const Set& want : test.expected) EXPECT_EQ(menu.itemProperty(3, want.creator, want.tag), want.value);
+    EXPECT_EQ(menu.itemProperty(9, 1, 1), nullptr);
+  }
+}
 
 TEST(MenuList, HierarchicalMenusAreNotOnTheBar) {
   MenuList& list = MenuList::instance();

@@ -1,5 +1,7 @@
 #include "app/core/CommandsShortcuts.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/commands/CommandTableHooks.h"
@@ -12,8 +14,11 @@ std::map<std::string, VK_INFO>& s_vkMap = core_state().special_keys;
 
 CSCKManager* gInstance = nullptr;
 
-// About the number of command items the program ships with.
+// About the number of command items the program ships with, and the index's first size: a power
+// of two they fill three quarters of.
 constexpr std::size_t kExpectedItems = 768;
+constexpr std::size_t kFirstIndexSlots = 1024;
+static_assert((kFirstIndexSlots & (kFirstIndexSlots - 1)) == 0 && kExpectedItems * 4 <= kFirstIndexSlots * 3);
 
 const std::string& EmptyKey() {
   static const std::string empty;
@@ -69,13 +74,42 @@ bool CSCKManager::InitSCKHandlers() {
   return ReadSCKTable();
 }
 
+std::size_t CSCKManager::ItemIndex::slotOf(std::string_view key) const {
+  const std::size_t mask = slots_.size() - 1;
+  const std::size_t hash = std::hash<std::string_view>{}(key);
+  std::size_t slot = hash & mask;
+  while (slots_[slot] && slots_[slot]->guid != key) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void CSCKManager::ItemIndex::grow() {
+  // Room for the shipped items at once: the index is not rebuilt as they come.
+  std::vector<const ItemData*> old(std::max(kFirstIndexSlots, slots_.size() * 2));
+  old.swap(slots_);
+  for (const ItemData* item : old)
+    if (item) slots_[slotOf(item->guid)] = item;
+}
+
+void CSCKManager::ItemIndex::add(const ItemData* item) {
+  // At most three quarters full, so that a probe ends soon on an empty slot.
+  if ((used_ + 1) * 4 > slots_.size() * 3) grow();
+  const std::size_t slot = slotOf(item->guid);
+  if (slots_[slot]) return;
+  slots_[slot] = item;
+  ++used_;
+}
+
+const ItemData* CSCKManager::ItemIndex::find(std::string_view key) const {
+  if (slots_.empty()) return nullptr;
+  return slots_[slotOf(key)];
+}
+
 void CSCKManager::AddItem(ItemData* item) {
   if (!item) return;
   CSCKManager& m = Instance();
-  // Room for the shipped items at once: the index is not rebuilt as they come.
-  if (m.itemsByKey_.empty()) m.itemsByKey_.reserve(kExpectedItems);
+  if (m.items_.empty()) m.items_.reserve(kExpectedItems);
   m.items_.push_back(item);
-  m.itemsByKey_.emplace(std::string_view(item->guid), item);
+  m.itemsByKey_.add(item);
   m.read_ = true;
 }
 
@@ -86,8 +120,7 @@ void CSCKManager::AddBar(BarData* bar) {
 const ItemData* CSCKManager::GetItem(const std::string& key) {
   CSCKManager& m = Instance();
   if (!m.read_) return CommandTableItem(key);
-  const auto found = m.itemsByKey_.find(key);
-  return found == m.itemsByKey_.end() ? nullptr : found->second;
+  return m.itemsByKey_.find(key);
 }
 
 const std::vector<BarData*>& CSCKManager::GetBarList() { return Instance().bars_; }

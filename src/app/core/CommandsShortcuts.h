@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "app/commands/CommandsTypes.h"
@@ -110,7 +109,22 @@ class CSCKManager {
   std::string currentName_;
   std::vector<BarData*> bars_;
   std::vector<ItemData*> items_;
-  // The first item of each key, by the item's own guid: the records live until exit.
-  std::unordered_map<std::string_view, const ItemData*> itemsByKey_;
+  // The first item of each key, by the item's own guid (the records live until exit): open
+  // addressing in a table of a power of two slots, with no allocation for each of the items.
+  class ItemIndex {
+   public:
+    // A key the index has already keeps its first item.
+    void add(const ItemData* item);
+    const ItemData* find(std::string_view key) const;
+
+   private:
+    // The slot that holds the key, or the empty slot where it would go.
+    std::size_t slotOf(std::string_view key) const;
+    void grow();
+
+    std::vector<const ItemData*> slots_;
+    std::size_t used_ = 0;
+  };
+  ItemIndex itemsByKey_;
   bool read_ = false;  // the description files were read into it
 };

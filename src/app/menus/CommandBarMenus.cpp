@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/base/ShellGlobals.h"
@@ -66,7 +67,8 @@ std::vector<std::string>& Cycles() {
 // While bars are being filled: each command's key in the current table, looked up once for all
 // (the table is kept by key code, and a menu's every item asks for its command's key), and the
 // labels' table, which cannot change meanwhile.
-using KeysOfCommands = std::unordered_map<std::string, std::uint32_t>;
+// The keys view the table's own texts: the table does not change while bars are filled.
+using KeysOfCommands = std::unordered_map<std::string_view, std::uint32_t>;
 struct BarsBeingShown {
   const KeysOfCommands* keys = nullptr;
   const Vonti::Tessary::Framework::String::Table* labels = nullptr;
@@ -80,8 +82,10 @@ class KeysScope {
  public:
   KeysScope() {
     if (Shown().keys) return;
-    if (const CSCKManager::KeyTable* table = CSCKManager::CurrentTable())
+    if (const CSCKManager::KeyTable* table = CSCKManager::CurrentTable()) {
+      keys_.reserve(table->size());
       for (const auto& [code, key] : *table) keys_.emplace(key, code);  // ascending: the lowest wins
+    }
     Shown() = {&keys_, &UIItemResourceMap::strings()};
     owner_ = true;
   }
@@ -158,6 +162,9 @@ void InsertTopMenu(const std::string& commandKey, bool inMenuBar, bool notListed
 
 void InsertSubMenu(Framework::Menu* menu, const BarData& bar) {
   if (!menu) return;
+  // The bar's items come in one go: their room is made once.
+  if (platform::Menu* handle = menu->getHandle())
+    handle->reserveItems(std::size_t(handle->itemCount()) + bar.items.size());
   short p = 0;
   for (const std::string& key : bar.items) {
     const std::string label = Label(key);

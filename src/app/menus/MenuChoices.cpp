@@ -112,10 +112,8 @@ std::string command_key_of(const platform::MenuItem* item) {
   if (!item) return {};
   if (!item->commandKey.empty()) return item->commandKey;
   namespace Framework = Vonti::Tessary::Framework;
-  for (const platform::MenuItemProperty& property : item->properties)
-    if (property.creator == Framework::kItemDataCreator && property.tag == Framework::kItemDataTag &&
-        property.value)
-      return static_cast<const ItemData*>(property.value)->guid;
+  if (const void* record = item->property(Framework::kItemDataCreator, Framework::kItemDataTag))
+    return static_cast<const ItemData*>(record)->guid;
   return {};
 }
 

@@ -192,22 +192,39 @@ void Menu::setItemMark(short index, char mark) {
   }
 }
 
-void Menu::setItemProperty(short index, std::uint32_t creator, std::uint32_t tag, const void* value) {
-  MenuItem* it = item(index);
-  if (!it) return;
-  for (MenuItemProperty& p : it->properties)
+void MenuItem::setProperty(std::uint32_t creator, std::uint32_t tag, const void* value) {
+  if (!hasFirstProperty) {
+    firstProperty = {creator, tag, value};
+    hasFirstProperty = true;
+    return;
+  }
+  if (firstProperty.creator == creator && firstProperty.tag == tag) {
+    firstProperty.value = value;
+    return;
+  }
+  for (MenuItemProperty& p : moreProperties)
     if (p.creator == creator && p.tag == tag) {
       p.value = value;
       return;
     }
-  it->properties.push_back({creator, tag, value});
+  moreProperties.push_back({creator, tag, value});
+}
+
+const void* MenuItem::property(std::uint32_t creator, std::uint32_t tag) const {
+  if (!hasFirstProperty) return nullptr;
+  if (firstProperty.creator == creator && firstProperty.tag == tag) return firstProperty.value;
+  for (const MenuItemProperty& p : moreProperties)
+    if (p.creator == creator && p.tag == tag) return p.value;
+  return nullptr;
+}
+
+void Menu::setItemProperty(short index, std::uint32_t creator, std::uint32_t tag, const void* value) {
+  if (MenuItem* it = item(index)) it->setProperty(creator, tag, value);
 }
 
 const void* Menu::itemProperty(short index, std::uint32_t creator, std::uint32_t tag) const {
-  if (const MenuItem* it = item(index))
-    for (const MenuItemProperty& p : it->properties)
-      if (p.creator == creator && p.tag == tag) return p.value;
-  return nullptr;
+  const MenuItem* it = item(index);
+  return it ? it->property(creator, tag) : nullptr;
 }
 
 }  // namespace platform

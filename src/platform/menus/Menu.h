@@ -29,7 +29,16 @@ struct MenuItem {
   std::uint8_t shortcutModifiers = 0;  // kMenuShiftModifier...: keys held besides the command key
   std::string commandKey{};            // the command-table key of a framework item; empty for none
   char mark = 0;                       // the mark shown before the text; 0 none
-  std::vector<MenuItemProperty> properties{};
+  // The values kept on the item. Most items keep one, the command record: it needs no room of
+  // its own.
+  MenuItemProperty firstProperty{};
+  bool hasFirstProperty = false;
+  std::vector<MenuItemProperty> moreProperties{};
+
+  // One value per creator and tag; a second call replaces it.
+  void setProperty(std::uint32_t creator, std::uint32_t tag, const void* value);
+  // Null when the item has none under that creator and tag.
+  const void* property(std::uint32_t creator, std::uint32_t tag) const;
 };
 
 // Beside the shortcut's keys (kMenuShiftModifier... in base/MenuTemplate.h): the shortcut goes
@@ -48,6 +57,8 @@ class Menu {
   short itemCount() const { return static_cast<short>(items_.size()); }
   // Appends an item and returns its number.
   short appendItem(std::string text);
+  // Room for `count` items in all, made at once (a menu built from a list knows its size).
+  void reserveItems(std::size_t count) { items_.reserve(count); }
   // Inserts an item as number `index` (past the end: appended); the items from there move down.
   short insertItem(short index, std::string text);
   // Removes item `index`; the items after it move up. Nothing for an item the menu does not have.

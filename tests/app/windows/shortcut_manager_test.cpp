@@ -195,6 +195,36 @@ TEST_F(ShortcutManagerTest, ElementsWithNothingToGoIntoAreLeftOutAndNamed) {
   EXPECT_EQ(CSCKManager::FindBar("Bar")->items, std::vector<std::string>{"MenuFile|Open"});
 }
 
+// Elements and attributes are known by their whole names: one that only begins or ends like a
+// known one, or is a part of it, is no such element.
+TEST_F(ShortcutManagerTest, NamesThatOnlyLookLikeKnownOnesAreIgnored) {
+  EXPECT_TRUE(
+      Read("<commandBarData guid=\"Bar\">"
+           "<ite guidRef=\"MenuFile|New\"/><items guidRef=\"MenuFile|Open\"/>"
+           "<item guidRe=\"MenuFile|Save\"/><item guidRefs=\"MenuFile|Close\"/>"
+           "<item guidRef=\"MenuFile|Quit\" indents=\"true\" readonl=\"true\"/>"
+           "</commandBarData><commandBarDat guid=\"Other\"/>"
+           "<itemDatas guid=\"MenuFile|Cut\"/><itemDat guid=\"MenuFile|Copy\"/>"
+           "<itemData gui=\"MenuFile|Paste\"/>"
+           "<tables tableID=\"t\"/><table tableId=\"u\"/><table tableID=\"keys\"/>"
+           "<keySequenc itemRef=\"MenuFile|New\"><key>n</key></keySequenc>"
+           "<keySequence itemRef=\"MenuFile|Quit\"><keys>x</keys><key cmds=\"true\">q</key></keySequence>"));
+  const BarData* bar = CSCKManager::FindBar("Bar");
+  ASSERT_NE(bar, nullptr);
+  // An item without a known reference keeps the one before it, as an attribute left out would.
+  EXPECT_EQ(bar->items, (std::vector<std::string>{"", "", "MenuFile|Quit"}));
+  EXPECT_TRUE(bar->indented.empty());
+  EXPECT_TRUE(bar->readOnly.empty());
+  EXPECT_EQ(CSCKManager::FindBar("Other"), nullptr);
+  EXPECT_EQ(CSCKManager::GetBarList().size(), 1u);
+  EXPECT_EQ(CSCKManager::GetItem("MenuFile|Cut"), nullptr);
+  EXPECT_EQ(CSCKManager::GetItem("MenuFile|Copy"), nullptr);
+  EXPECT_NE(CSCKManager::GetItem(""), nullptr);  // the item whose guid went unread
+  EXPECT_EQ(CSCKManager::CurrentTableName(), "keys");
+  EXPECT_EQ(CSCKManager::GetSCKey("MenuFile|New"), 0u);
+  EXPECT_EQ(CSCKManager::GetSCKey("MenuFile|Quit"), std::uint32_t('q'));
+}
+
 TEST_F(ShortcutManagerTest, ADamagedFileFailsNamingFileAndLineAndKeepsWhatWasRead) {
   EXPECT_FALSE(CSCKManager::ReadSCKTables(
       "<commandBars>\n<commandBarData guid=\"Bar\">\n<item guidRef=\"MenuFile|New\"/>\n</commandBar>\n",
