@@ -3,6 +3,8 @@
 #include "kvcore/strings/Utf8Step.h"
 
 #include <expat.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 #include "framework/BundleResources.h"
 #include "framework/PlainXmlScan.h"
+#include "base/RegularFile.h"
 #include "base/hooks/HooksRegistry.h"
 #include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -100,6 +103,39 @@ bool ReadWhole(const std::string& path, std::string& out) {
     out.resize(std::size_t(in.gcount()));
   }
   return !in.bad();
+}
+
+// From this size on a compiled file is mapped rather than read: its pages then come from the
+// file cache as they are, where a read copies them into as many fresh pages of our own.
+constexpr std::size_t kMapFrom = 16 * 1024;
+
+// The plain file at `path` mapped for reading; none when it is small, not a plain file or cannot
+// be mapped (then it is read). The build and writeCompiled put a new file in place of the old one,
+// never write into it, so the mapped bytes stay as they were checked.
+std::shared_ptr<const char> MapBigFile(const std::string& path, std::size_t& size) {
+  struct stat info {};
+  const int fd = platform::OpenRegularFile(path, &info);
+  if (fd < 0) return nullptr;
+  std::shared_ptr<const char> mapping;
+  if (info.st_size >= off_t(kMapFrom)) {
+    const std::size_t length = std::size_t(info.st_size);
+    void* at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) {
+      mapping.reset(static_cast<const char*>(at),
+                    [length](const char* bytes) { ::munmap(const_cast<char*>(bytes), length); });
+      size = length;
+    }
+  }
+  ::close(fd);
+  return mapping;
+}
+
+// The key's first eight bytes, big-endian: most keys differ there, so a sort compares them first.
+std::uint64_t HeadOf(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+  return head;
 }
 
 template <class T>
@@ -282,32 +318,44 @@ bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes)
     out += name;
     Put(out, std::uint32_t(section.strings.size()));
     for (const Stored& string : section.strings) {
-      Put(out, std::uint32_t(string.key.size()));
-      Put(out, std::uint32_t(string.value.size()));
-      Put(out, std::uint32_t(string.index));
+      Put(out, string.keyLength);
+      Put(out, string.valueLength);
+      Put(out, string.index);
       Put(out, std::uint8_t(string.raw));
-      out += string.key;
-      out += string.value;
+      out += string.key();
+      out += string.value();
     }
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  // Written beside it and put in its place: a table that has the old file mapped keeps its bytes.
+  const std::string temp = path + ".new";
+  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
   file.write(out.data(), std::streamsize(out.size()));
   file.close();
-  return bool(file);
+  if (file && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
 }
 
 // False, the table as it was, when the file is missing, damaged or made from other bytes.
 bool Table::loadCompiled(const std::string& path, const std::string& sourcePath) {
-  std::string bytes;
-  if (!ReadWhole(path, bytes)) return false;
   // The strings view the compiled bytes, which stay as long as the table (dropped again when the
   // file cannot be taken).
-  const std::string& kept = bytes_.emplace_back(std::move(bytes));
+  std::size_t mappedSize = 0;
+  std::shared_ptr<const char> mapping = MapBigFile(path, mappedSize);
+  std::string_view kept;
+  if (mapping) {
+    kept = std::string_view(mapping.get(), mappedSize);
+  } else {
+    std::string bytes;
+    if (!ReadWhole(path, bytes)) return false;
+    kept = bytes_.emplace_back(std::move(bytes));
+  }
   std::vector<std::pair<std::string_view, std::vector<Stored>>> read;
   if (!readCompiled(kept, sourcePath, read)) {
-    bytes_.pop_back();
+    if (!mapping) bytes_.pop_back();
     return false;
   }
+  if (mapping) mapped_.push_back(std::move(mapping));
   for (auto& [name, strings] : read) {
     auto it = sections_.find(name);
     if (it == sections_.end()) it = sections_.emplace(std::string(name), Section()).first;
@@ -341,16 +389,15 @@ bool Table::readCompiled(std::string_view bytes, const std::string& sourcePath,
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint32_t keyLength = 0, valueLength = 0, index = 0;
       std::uint8_t raw = 0;
-      Stored string;
+      std::string_view key, value;
       if (!reader.take(keyLength) || !reader.take(valueLength) || !reader.take(index) || !reader.take(raw) ||
-          raw > 1 || keyLength == 0 || !reader.take(keyLength, string.key) ||
-          !reader.take(valueLength, string.value))
+          raw > 1 || keyLength == 0 || !reader.take(keyLength, key) || !reader.take(valueLength, value))
         return false;
       // Strictly in key order, as a sorted section is: anything else is not a file this table wrote.
-      if (!strings.empty() && !(strings.back().key < string.key)) return false;
-      for (std::size_t b = 0; b < 8; ++b)
-        string.head =
-            string.head << 8 | (b < string.key.size() ? static_cast<unsigned char>(string.key[b]) : 0);
+      if (!strings.empty() && !(strings.back().key() < key)) return false;
+      Stored string;
+      string.setKey(key);
+      string.setValue(value);
       string.index = index;
       string.raw = raw != 0;
       strings.push_back(string);
@@ -387,12 +434,10 @@ void Table::take(Loading& data, const Fields& fields) {
   // A string before any category has nowhere to go; it is left out.
   if (!data.section) return;
   Stored string;
-  string.key = fields.keyLasting ? *fields.key : keep(*fields.key);
-  for (std::size_t i = 0; i < 8; ++i)
-    string.head = string.head << 8 | (i < string.key.size() ? static_cast<unsigned char>(string.key[i]) : 0);
-  string.value = fields.valueLasting ? *fields.value : keep(*fields.value);
+  string.setKey(fields.keyLasting ? *fields.key : keep(*fields.key));
+  string.setValue(fields.valueLasting ? *fields.value : keep(*fields.value));
   string.raw = fields.valueRaw;
-  string.index = data.index++;
+  string.index = std::uint32_t(data.index++);
   data.section->strings.push_back(string);
   data.section->unsorted = true;
 }
@@ -405,15 +450,19 @@ void Table::sortAdded() {
     if (!section.unsorted) continue;
     section.unsorted = false;
     std::vector<Stored>& strings = section.strings;
+    // Sorted with each key's head beside it, for the sort only.
+    std::vector<std::pair<std::uint64_t, Stored>> keyed;
+    keyed.reserve(strings.size());
+    for (const Stored& string : strings) keyed.emplace_back(HeadOf(string.key()), string);
     // UTF-8 bytes sort as their code points do, the order of wide keys. Keys hold no NUL, so
     // the zeros that pad a short key's head sort it before the longer ones it begins.
-    std::stable_sort(strings.begin(), strings.end(), [](const Stored& a, const Stored& b) {
-      return a.head != b.head ? a.head < b.head : a.key < b.key;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second.key() < b.second.key();
     });
     std::size_t out = 0;
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-      if (i + 1 < strings.size() && strings[i + 1].key == strings[i].key) continue;
-      strings[out++] = strings[i];
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+      if (i + 1 < keyed.size() && keyed[i + 1].second.key() == keyed[i].second.key()) continue;
+      strings[out++] = keyed[i].second;
     }
     strings.resize(out);
   }
@@ -437,21 +486,21 @@ const Table::Stored* Table::find(std::string_view section, std::string_view key)
   if (found == sections_.end()) return nullptr;
   const Section& s = found->second;
   auto it = std::lower_bound(s.strings.begin(), s.strings.end(), key,
-                             [](const Stored& a, std::string_view b) { return a.key < b; });
-  return it != s.strings.end() && it->key == key ? &*it : nullptr;
+                             [](const Stored& a, std::string_view b) { return a.key() < b; });
+  return it != s.strings.end() && it->key() == key ? &*it : nullptr;
 }
 
 std::string Table::utf8TextOf(const Stored& string) {
   std::string utf8;
-  if (string.raw) PlainXmlStartTags::decode(string.value, utf8);
-  else utf8.assign(string.value);
+  if (string.raw) PlainXmlStartTags::decode(string.value(), utf8);
+  else utf8.assign(string.value());
   if (std::size_t amp = utf8.find('&'); amp != std::string::npos) utf8.erase(amp, 1);
   return utf8;
 }
 
 std::wstring Table::textOf(const Stored& string) { return utf8_to_w(utf8TextOf(string)); }
 
-std::wstring Table::keyOf(const Stored& string) { return utf8_to_w(std::string(string.key)); }
+std::wstring Table::keyOf(const Stored& string) { return utf8_to_w(std::string(string.key())); }
 
 std::wstring Table::getString(const std::wstring& section, const std::wstring& key) const {
   if (const Stored* s = find(section, key)) return textOf(*s);

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,12 +97,24 @@ class Table {
 
  private:
   // One string of a section: its key (UTF-8) and its value, both viewing bytes the table keeps.
+  // Small, as a table holds thousands: pointers and 32-bit lengths rather than views.
   struct Stored {
-    std::string_view key;
-    std::uint64_t head = 0;  // the key's first eight bytes, big-endian: most keys differ there
-    std::string_view value;  // UTF-8; as written in the file when `raw`
-    unsigned long index = 0;
+    const char* keyAt = nullptr;
+    const char* valueAt = nullptr;  // UTF-8; as written in the file when `raw`
+    std::uint32_t keyLength = 0;
+    std::uint32_t valueLength = 0;
+    std::uint32_t index = 0;
     bool raw = false;  // references, tabs or line ends still to be decoded
+    std::string_view key() const { return {keyAt, keyLength}; }
+    std::string_view value() const { return {valueAt, valueLength}; }
+    void setKey(std::string_view text) {
+      keyAt = text.data();
+      keyLength = std::uint32_t(text.size());
+    }
+    void setValue(std::string_view text) {
+      valueAt = text.data();
+      valueLength = std::uint32_t(text.size());
+    }
   };
   struct Section {
     std::vector<Stored> strings;  // by key in code point order, one per key once sorted
@@ -127,6 +140,8 @@ class Table {
 
   std::map<std::string, Section, std::less<>> sections_;
   std::deque<std::string> bytes_;  // the files read and the texts that had to be decoded
+  // Compiled files mapped rather than read, unmapped with the table.
+  std::vector<std::shared_ptr<const char>> mapped_;
 };
 
 }  // namespace Vonti::Tessary::Framework::String
