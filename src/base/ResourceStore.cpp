@@ -125,14 +125,18 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, str
 // read: reading it whole would fault in (and copy into) fresh memory for every page, most of which
 // is never looked at.
 constexpr std::size_t kMapFrom = 64 * 1024;
+// A shipped file whose copy was just made is in the file cache already (the copy read it): mapped
+// from a smaller size on, its pages are shared rather than copied into fresh ones.
+constexpr std::size_t kMapCopiedFrom = 16 * 1024;
 
-// Maps a plain file of at least kMapFrom bytes for reading. False (nothing mapped, `info` possibly
+// Maps a plain file of at least `from` bytes for reading. False (nothing mapped, `info` possibly
 // set) when it is smaller or cannot be mapped: the caller reads it instead.
-bool MapBigFile(const std::string& path, const std::uint8_t*& bytes, std::size_t& size, struct stat& info) {
+bool MapBigFile(const std::string& path, const std::uint8_t*& bytes, std::size_t& size, struct stat& info,
+                std::size_t from = kMapFrom) {
   const int fd = OpenRegularFile(path, &info);
   if (fd < 0) return false;
   bool done = false;
-  if (info.st_size >= off_t(kMapFrom)) {
+  if (info.st_size >= off_t(from)) {
     void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (at != MAP_FAILED) {
       bytes = static_cast<const std::uint8_t*>(at);
@@ -388,7 +392,7 @@ std::int16_t ResourceStore::OpenCopiedFile(const std::string& path, const std::s
     struct stat copied {};
     struct stat mappedInfo {};
     if (::stat(canonical.c_str(), &copied) == 0 && S_ISREG(copied.st_mode) &&
-        MapBigFile(from, mapped, mappedSize, mappedInfo)) {
+        MapBigFile(from, mapped, mappedSize, mappedInfo, kMapCopiedFrom)) {
       if (mappedInfo.st_size == copied.st_size) {
         opened = copied;
       } else {

@@ -1033,7 +1033,7 @@ TEST_F(ResourceFiles, ABigFileOutsideTheMappedFolderSurvivesARewriteInPlace) {
 }
 
 // A file opened as the copy just made of a shipped one gives the shipped bytes, big (taken from
-// the shipped file's mapping) or small, or when the copy is not the shipped size (read from the
+// the shipped file's mapping) or small (read), or when the copy is not the shipped size (read from the
 // copy itself); closing unchanged writes nothing, and a change goes to the copy alone.
 TEST_F(ResourceFiles, ACopyOfAShippedFileOpensWithItsBytes) {
   const struct {
@@ -1042,6 +1042,7 @@ TEST_F(ResourceFiles, ACopyOfAShippedFileOpensWithItsBytes) {
     bool cutCopy;  // the copy lost its last bytes: its own bytes are what it opens with
   } cases[] = {
       {"small", 1000, false},
+      {"middling", 30 * 1024, false},
       {"big", 300 * 1024, false},
       {"big, copy cut short", 300 * 1024, true},
   };
