@@ -193,14 +193,12 @@ struct Table::Loading {
   unsigned long index = 0;
 };
 
-// The attributes of one start tag that count, each unset when the tag lacks it. A key or value views
-// bytes the table keeps when it is lasting, else the reader's own (which are copied).
+// The attributes of one start tag that count, each unset when the tag lacks it; they view the
+// reader's bytes, which a string's record copies.
 struct Table::Fields {
   bool category = false;
   std::optional<std::string_view> key, value, target, os;
   bool valueRaw = false;  // the value as written, decoded when asked for
-  bool keyLasting = false;
-  bool valueLasting = false;
 };
 
 Table& Table::instance() {
@@ -237,7 +235,7 @@ bool Table::load(const std::string& utf8Path) {
   // The program's string files are plain XML, which the quick reader takes at several times
   // expat's speed: the first string start-up shows waits for the whole table.
   PlainXmlStartTags tags;
-  if (const std::string& kept = bytes_.emplace_back(std::move(bytes)); tags.scan(kept)) {
+  if (tags.scan(bytes)) {
     reserveFor(tags);
     std::string decoded[4];
     for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -245,7 +243,6 @@ bool Table::load(const std::string& utf8Path) {
       Fields fields;
       fields.category = name == "category";
       if (!fields.category && name != "string") continue;
-      fields.keyLasting = fields.valueLasting = true;
       std::optional<std::string_view>* const slots[] = {&fields.key, &fields.value, &fields.target,
                                                         &fields.os};
       static constexpr std::string_view kNames[] = {"key", "value", "target", "os"};
@@ -259,7 +256,6 @@ bool Table::load(const std::string& utf8Path) {
             decoded[n].clear();
             PlainXmlStartTags::decode(a.raw, decoded[n]);
             *slots[n] = decoded[n];
-            if (n == 0) fields.keyLasting = false;
           }
         }
       }
@@ -269,8 +265,7 @@ bool Table::load(const std::string& utf8Path) {
     return true;
   }
   // Expat gives texts of its own, which are copied: the file's bytes are not kept.
-  std::string text = std::move(bytes_.back());
-  bytes_.pop_back();
+  std::string text = std::move(bytes);
   // UTF-8 whatever the file's declaration says.
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
   if (!parser) return false;
@@ -317,14 +312,7 @@ bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes)
     Put(out, std::uint32_t(name.size()));
     out += name;
     Put(out, std::uint32_t(section.strings.size()));
-    for (const Stored& string : section.strings) {
-      Put(out, string.keyLength);
-      Put(out, string.valueLength);
-      Put(out, string.index);
-      Put(out, std::uint8_t(string.raw));
-      out += string.key();
-      out += string.value();
-    }
+    for (const Stored& string : section.strings) out.append(string.record, string.size());
   }
   // Written beside it and put in its place: a table that has the old file mapped keeps its bytes.
   const std::string temp = path + ".new";
@@ -389,18 +377,17 @@ bool Table::readCompiled(std::string_view bytes, const std::string& sourcePath,
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint32_t keyLength = 0, valueLength = 0, index = 0;
       std::uint8_t raw = 0;
-      std::string_view key, value;
-      if (!reader.take(keyLength) || !reader.take(valueLength) || !reader.take(index) || !reader.take(raw) ||
-          raw > 1 || keyLength == 0 || !reader.take(keyLength, key) || !reader.take(valueLength, value))
+      std::string_view head, key, value;
+      if (!reader.take(Stored::kHeadSize, head)) return false;
+      std::memcpy(&keyLength, head.data(), sizeof keyLength);
+      std::memcpy(&valueLength, head.data() + 4, sizeof valueLength);
+      std::memcpy(&index, head.data() + 8, sizeof index);
+      raw = static_cast<std::uint8_t>(head[12]);
+      if (raw > 1 || keyLength == 0 || !reader.take(keyLength, key) || !reader.take(valueLength, value))
         return false;
       // Strictly in key order, as a sorted section is: anything else is not a file this table wrote.
       if (!strings.empty() && !(strings.back().key() < key)) return false;
-      Stored string;
-      string.setKey(key);
-      string.setValue(value);
-      string.index = index;
-      string.raw = raw != 0;
-      strings.push_back(string);
+      strings.push_back(Stored{head.data()});
     }
   }
   return reader.atEnd();
@@ -433,16 +420,28 @@ void Table::take(Loading& data, const Fields& fields) {
   if (!isEmpty(fields.os) && *fields.os != "mac") return;
   // A string before any category has nowhere to go; it is left out.
   if (!data.section) return;
-  Stored string;
-  string.setKey(fields.keyLasting ? *fields.key : keep(*fields.key));
-  string.setValue(fields.valueLasting ? *fields.value : keep(*fields.value));
-  string.raw = fields.valueRaw;
-  string.index = std::uint32_t(data.index++);
-  data.section->strings.push_back(string);
+  data.section->strings.push_back(
+      Stored{addRecord(*fields.key, *fields.value, std::uint32_t(data.index++), fields.valueRaw)});
   data.section->unsorted = true;
 }
 
-std::string_view Table::keep(std::string_view text) { return bytes_.emplace_back(text); }
+// Written into the last block of records while it has room (a block never grows past the room
+// it was made with, so the records already in it stay where they are), else into a new block.
+const char* Table::addRecord(std::string_view key, std::string_view value, std::uint32_t index, bool raw) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::size_t size = Stored::kHeadSize + key.size() + value.size();
+  if (records_.empty() || records_.back().capacity() - records_.back().size() < size)
+    records_.emplace_back().reserve(std::max(kBlock, size));
+  std::string& block = records_.back();
+  const std::size_t at = block.size();
+  Put(block, std::uint32_t(key.size()));
+  Put(block, std::uint32_t(value.size()));
+  Put(block, index);
+  Put(block, std::uint8_t(raw));
+  block += key;
+  block += value;
+  return block.data() + at;
+}
 
 // Sorts what a load added; of the strings of one key the one read last stays.
 void Table::sortAdded() {
@@ -492,7 +491,7 @@ const Table::Stored* Table::find(std::string_view section, std::string_view key)
 
 std::string Table::utf8TextOf(const Stored& string) {
   std::string utf8;
-  if (string.raw) PlainXmlStartTags::decode(string.value(), utf8);
+  if (string.raw()) PlainXmlStartTags::decode(string.value(), utf8);
   else utf8.assign(string.value());
   if (std::size_t amp = utf8.find('&'); amp != std::string::npos) utf8.erase(amp, 1);
   return utf8;
@@ -526,7 +525,7 @@ std::string Table::getUtf8(std::string_view fullKey, char separator) const {
 std::wstring Table::getString(const std::wstring& section, unsigned long index) const {
   if (const Section* s = find(section)) {
     for (const Stored& string : s->strings)
-      if (string.index == index) return textOf(string);
+      if (string.index() == index) return textOf(string);
   }
   return std::wstring();
 }
@@ -534,7 +533,7 @@ std::wstring Table::getString(const std::wstring& section, unsigned long index) 
 std::wstring Table::getKey(const std::wstring& section, unsigned long index) const {
   if (const Section* s = find(section)) {
     for (const Stored& string : s->strings)
-      if (string.index == index) return keyOf(string);
+      if (string.index() == index) return keyOf(string);
   }
   return std::wstring();
 }
@@ -546,7 +545,7 @@ unsigned long Table::getStringCount(const std::wstring& section) const {
 
 unsigned long Table::getIndex(const std::wstring& section, const std::wstring& key) const {
   const Stored* s = find(section, key);
-  return s ? s->index : 0;
+  return s ? s->index() : 0;
 }
 
 bool Table::getPascalString(unsigned char* out, const std::wstring& section, const std::wstring& key) const {
