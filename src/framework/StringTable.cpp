@@ -224,10 +224,10 @@ void Table::initialize() {
 bool Table::load(const TKVStringUTF8& path) { return load(path.ToUTF8()); }
 
 bool Table::load(const std::string& utf8Path) {
-  // Read in one go: a character at a time costs as much as the parse. The strings read view
-  // these bytes, which stay as long as the table.
   // Made by the build from the bytes the XML holds: taken as it stands, nothing parsed or sorted.
   if (loadCompiled(utf8Path + kCompiledSuffix, utf8Path)) return true;
+  // Read in one go: a character at a time costs as much as the parse. Each string read is
+  // copied into a record, so the bytes go once the file is read.
   std::string bytes;
   if (!ReadWhole(utf8Path, bytes)) return false;
 
@@ -264,7 +264,7 @@ bool Table::load(const std::string& utf8Path) {
     sortAdded();
     return true;
   }
-  // Expat gives texts of its own, which are copied: the file's bytes are not kept.
+  // Expat gives texts of its own, copied into records as the quick reader's are.
   std::string text = std::move(bytes);
   // UTF-8 whatever the file's declaration says.
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
