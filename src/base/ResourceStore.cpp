@@ -61,7 +61,10 @@ struct ResourceStore::File {
   }
   // The bytes on disk are the image's (not copied to onDisk) until the file is written.
   bool onDiskInImage = false;
-  const std::vector<std::uint8_t>& diskBytes() const { return onDiskInImage ? image : onDisk; }
+  std::span<const std::uint8_t> diskBytes() const {
+    if (!onDiskInImage) return onDisk;
+    return mapped ? std::span<const std::uint8_t>(mapped, mappedSize) : std::span<const std::uint8_t>(image);
+  }
   struct stat stamp {};
   bool writtenInHold = false;  // a write went to disk since writes were held: the file can be had
   bool pendingWrite = false;   // onDisk holds bytes the file on disk is still to get
@@ -122,14 +125,18 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, str
 // read: reading it whole would fault in (and copy into) fresh memory for every page, most of which
 // is never looked at.
 constexpr std::size_t kMapFrom = 64 * 1024;
+// A shipped file whose copy was just made is in the file cache already (the copy read it): mapped
+// from a smaller size on, its pages are shared rather than copied into fresh ones.
+constexpr std::size_t kMapCopiedFrom = 16 * 1024;
 
-// Maps a plain file of at least kMapFrom bytes for reading. False (nothing mapped, `info` possibly
+// Maps a plain file of at least `from` bytes for reading. False (nothing mapped, `info` possibly
 // set) when it is smaller or cannot be mapped: the caller reads it instead.
-bool MapBigFile(const std::string& path, const std::uint8_t*& bytes, std::size_t& size, struct stat& info) {
+bool MapBigFile(const std::string& path, const std::uint8_t*& bytes, std::size_t& size, struct stat& info,
+                std::size_t from = kMapFrom) {
   const int fd = OpenRegularFile(path, &info);
   if (fd < 0) return false;
   bool done = false;
-  if (info.st_size >= off_t(kMapFrom)) {
+  if (info.st_size >= off_t(from)) {
     void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (at != MAP_FAILED) {
       bytes = static_cast<const std::uint8_t*>(at);
@@ -357,6 +364,11 @@ void ResourceStore::MapFilesUnder(const std::string& folder) {
 }
 
 std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission permission) {
+  return OpenCopiedFile(path, {}, permission);
+}
+
+std::int16_t ResourceStore::OpenCopiedFile(const std::string& path, const std::string& original,
+                                           ResourcePermission permission) {
   const std::string canonical = CanonicalPath(path);
   for (auto& f : files_) {
     if (f->path == canonical) {
@@ -370,9 +382,27 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   const std::uint8_t* mapped = nullptr;
   std::size_t mappedSize = 0;
   short e = kResOK;
-  const bool mappable = permission == kResPermRead && !mappedFolder_.empty() &&
-                        canonical.compare(0, mappedFolder_.size(), mappedFolder_) == 0;
-  if (!mappable || !MapBigFile(canonical, mapped, mappedSize, opened))
+  const auto underMappedFolder = [this](const std::string& file) {
+    return !mappedFolder_.empty() && file.compare(0, mappedFolder_.size(), mappedFolder_) == 0;
+  };
+  const bool mappable = permission == kResPermRead && underMappedFolder(canonical);
+  const std::string from = original.empty() ? std::string() : CanonicalPath(original);
+  if (!from.empty() && from != canonical && underMappedFolder(from)) {
+    // The copy's own status, for the next write's check; the original's mapping for its bytes.
+    struct stat copied {};
+    struct stat mappedInfo {};
+    if (::stat(canonical.c_str(), &copied) == 0 && S_ISREG(copied.st_mode) &&
+        MapBigFile(from, mapped, mappedSize, mappedInfo, kMapCopiedFrom)) {
+      if (mappedInfo.st_size == copied.st_size) {
+        opened = copied;
+      } else {
+        ::munmap(const_cast<std::uint8_t*>(mapped), mappedSize);
+        mapped = nullptr;
+        mappedSize = 0;
+      }
+    }
+  }
+  if (!mapped && (!mappable || !MapBigFile(canonical, mapped, mappedSize, opened)))
     e = ReadWholeFile(canonical, bytes, opened);
   if (e != kResOK) {
     Fail(e);
@@ -559,7 +589,8 @@ short ResourceStore::WriteFile(File& file, bool now) {
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(image, bytes);
   if (e != kResOK) return e;
-  if (file.pendingWrite || bytes != file.diskBytes() || !SameStamp(file.path, file.stamp)) {
+  if (file.pendingWrite || !std::ranges::equal(bytes, file.diskBytes()) ||
+      !SameStamp(file.path, file.stamp)) {
     if (holding_ && !now && file.writtenInHold) {
       // Shown to be writable already: the bytes wait for the hold to end.
       file.onDisk = std::move(bytes);
@@ -587,7 +618,12 @@ short ResourceStore::WriteFile(File& file, bool now) {
     if (slot.loaded) slot.loaded->attributes_ &= ~kResAttrChanged;
   }
   // Every resource holds its own bytes now; the image, unless it is what the disk holds, goes.
-  if (!file.onDiskInImage) std::vector<std::uint8_t>().swap(file.image);
+  if (!file.onDiskInImage) {
+    std::vector<std::uint8_t>().swap(file.image);
+    if (file.mapped) ::munmap(const_cast<std::uint8_t*>(file.mapped), file.mappedSize);
+    file.mapped = nullptr;
+    file.mappedSize = 0;
+  }
   file.changed = false;
   return kResOK;
 }

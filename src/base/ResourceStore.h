@@ -81,6 +81,11 @@ class ResourceStore {
   // Opens a file into the chain and makes it current. An already open file keeps
   // its place and number. Returns the reference number, or -1 (see LastError).
   std::int16_t OpenFile(const std::string& path, ResourcePermission permission = kResPermDefault);
+  // The same for a file just made as a copy of `original`: while both have the same size and
+  // `original` is a big file under the mapped folder, the bytes are taken from its mapping rather
+  // than read again from the copy (a first start's copies of the shipped libraries).
+  std::int16_t OpenCopiedFile(const std::string& path, const std::string& original,
+                              ResourcePermission permission);
   // Writes the file when it has changes, then takes it out of the chain. When the
   // write fails the file stays open and the error is returned.
   short CloseFile(std::int16_t file);

@@ -3,6 +3,8 @@
 #include "kvcore/strings/Utf8Step.h"
 
 #include <expat.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 #include "framework/BundleResources.h"
 #include "framework/PlainXmlScan.h"
+#include "base/RegularFile.h"
 #include "base/hooks/HooksRegistry.h"
 #include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -102,6 +105,39 @@ bool ReadWhole(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
+// From this size on a compiled file is mapped rather than read: its pages then come from the
+// file cache as they are, where a read copies them into as many fresh pages of our own.
+constexpr std::size_t kMapFrom = 16 * 1024;
+
+// The plain file at `path` mapped for reading; none when it is small, not a plain file or cannot
+// be mapped (then it is read). The build and writeCompiled put a new file in place of the old one,
+// never write into it, so the mapped bytes stay as they were checked.
+std::shared_ptr<const char> MapBigFile(const std::string& path, std::size_t& size) {
+  struct stat info {};
+  const int fd = platform::OpenRegularFile(path, &info);
+  if (fd < 0) return nullptr;
+  std::shared_ptr<const char> mapping;
+  if (info.st_size >= off_t(kMapFrom)) {
+    const std::size_t length = std::size_t(info.st_size);
+    void* at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) {
+      mapping.reset(static_cast<const char*>(at),
+                    [length](const char* bytes) { ::munmap(const_cast<char*>(bytes), length); });
+      size = length;
+    }
+  }
+  ::close(fd);
+  return mapping;
+}
+
+// The key's first eight bytes, big-endian: most keys differ there, so a sort compares them first.
+std::uint64_t HeadOf(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+  return head;
+}
+
 template <class T>
 void Put(std::string& out, T value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -157,14 +193,12 @@ struct Table::Loading {
   unsigned long index = 0;
 };
 
-// The attributes of one start tag that count, each unset when the tag lacks it. A key or value views
-// bytes the table keeps when it is lasting, else the reader's own (which are copied).
+// The attributes of one start tag that count, each unset when the tag lacks it; they view the
+// reader's bytes, which a string's record copies.
 struct Table::Fields {
   bool category = false;
   std::optional<std::string_view> key, value, target, os;
   bool valueRaw = false;  // the value as written, decoded when asked for
-  bool keyLasting = false;
-  bool valueLasting = false;
 };
 
 Table& Table::instance() {
@@ -190,10 +224,10 @@ void Table::initialize() {
 bool Table::load(const TKVStringUTF8& path) { return load(path.ToUTF8()); }
 
 bool Table::load(const std::string& utf8Path) {
-  // Read in one go: a character at a time costs as much as the parse. The strings read view
-  // these bytes, which stay as long as the table.
   // Made by the build from the bytes the XML holds: taken as it stands, nothing parsed or sorted.
   if (loadCompiled(utf8Path + kCompiledSuffix, utf8Path)) return true;
+  // Read in one go: a character at a time costs as much as the parse. Each string read is
+  // copied into a record, so the bytes go once the file is read.
   std::string bytes;
   if (!ReadWhole(utf8Path, bytes)) return false;
 
@@ -201,7 +235,7 @@ bool Table::load(const std::string& utf8Path) {
   // The program's string files are plain XML, which the quick reader takes at several times
   // expat's speed: the first string start-up shows waits for the whole table.
   PlainXmlStartTags tags;
-  if (const std::string& kept = bytes_.emplace_back(std::move(bytes)); tags.scan(kept)) {
+  if (tags.scan(bytes)) {
     reserveFor(tags);
     std::string decoded[4];
     for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -209,7 +243,6 @@ bool Table::load(const std::string& utf8Path) {
       Fields fields;
       fields.category = name == "category";
       if (!fields.category && name != "string") continue;
-      fields.keyLasting = fields.valueLasting = true;
       std::optional<std::string_view>* const slots[] = {&fields.key, &fields.value, &fields.target,
                                                         &fields.os};
       static constexpr std::string_view kNames[] = {"key", "value", "target", "os"};
@@ -223,7 +256,6 @@ bool Table::load(const std::string& utf8Path) {
             decoded[n].clear();
             PlainXmlStartTags::decode(a.raw, decoded[n]);
             *slots[n] = decoded[n];
-            if (n == 0) fields.keyLasting = false;
           }
         }
       }
@@ -232,9 +264,8 @@ bool Table::load(const std::string& utf8Path) {
     sortAdded();
     return true;
   }
-  // Expat gives texts of its own, which are copied: the file's bytes are not kept.
-  std::string text = std::move(bytes_.back());
-  bytes_.pop_back();
+  // Expat gives texts of its own, copied into records as the quick reader's are.
+  std::string text = std::move(bytes);
   // UTF-8 whatever the file's declaration says.
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
   if (!parser) return false;
@@ -281,33 +312,38 @@ bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes)
     Put(out, std::uint32_t(name.size()));
     out += name;
     Put(out, std::uint32_t(section.strings.size()));
-    for (const Stored& string : section.strings) {
-      Put(out, std::uint32_t(string.key.size()));
-      Put(out, std::uint32_t(string.value.size()));
-      Put(out, std::uint32_t(string.index));
-      Put(out, std::uint8_t(string.raw));
-      out += string.key;
-      out += string.value;
-    }
+    for (const Stored& string : section.strings) out.append(string.record, string.size());
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  // Written beside it and put in its place: a table that has the old file mapped keeps its bytes.
+  const std::string temp = path + ".new";
+  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
   file.write(out.data(), std::streamsize(out.size()));
   file.close();
-  return bool(file);
+  if (file && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
 }
 
 // False, the table as it was, when the file is missing, damaged or made from other bytes.
 bool Table::loadCompiled(const std::string& path, const std::string& sourcePath) {
-  std::string bytes;
-  if (!ReadWhole(path, bytes)) return false;
   // The strings view the compiled bytes, which stay as long as the table (dropped again when the
   // file cannot be taken).
-  const std::string& kept = bytes_.emplace_back(std::move(bytes));
+  std::size_t mappedSize = 0;
+  std::shared_ptr<const char> mapping = MapBigFile(path, mappedSize);
+  std::string_view kept;
+  if (mapping) {
+    kept = std::string_view(mapping.get(), mappedSize);
+  } else {
+    std::string bytes;
+    if (!ReadWhole(path, bytes)) return false;
+    kept = bytes_.emplace_back(std::move(bytes));
+  }
   std::vector<std::pair<std::string_view, std::vector<Stored>>> read;
   if (!readCompiled(kept, sourcePath, read)) {
-    bytes_.pop_back();
+    if (!mapping) bytes_.pop_back();
     return false;
   }
+  if (mapping) mapped_.push_back(std::move(mapping));
   for (auto& [name, strings] : read) {
     auto it = sections_.find(name);
     if (it == sections_.end()) it = sections_.emplace(std::string(name), Section()).first;
@@ -341,19 +377,17 @@ bool Table::readCompiled(std::string_view bytes, const std::string& sourcePath,
     for (std::uint32_t i = 0; i < count; ++i) {
       std::uint32_t keyLength = 0, valueLength = 0, index = 0;
       std::uint8_t raw = 0;
-      Stored string;
-      if (!reader.take(keyLength) || !reader.take(valueLength) || !reader.take(index) || !reader.take(raw) ||
-          raw > 1 || keyLength == 0 || !reader.take(keyLength, string.key) ||
-          !reader.take(valueLength, string.value))
+      std::string_view head, key, value;
+      if (!reader.take(Stored::kHeadSize, head)) return false;
+      std::memcpy(&keyLength, head.data(), sizeof keyLength);
+      std::memcpy(&valueLength, head.data() + 4, sizeof valueLength);
+      std::memcpy(&index, head.data() + 8, sizeof index);
+      raw = static_cast<std::uint8_t>(head[12]);
+      if (raw > 1 || keyLength == 0 || !reader.take(keyLength, key) || !reader.take(valueLength, value))
         return false;
       // Strictly in key order, as a sorted section is: anything else is not a file this table wrote.
-      if (!strings.empty() && !(strings.back().key < string.key)) return false;
-      for (std::size_t b = 0; b < 8; ++b)
-        string.head =
-            string.head << 8 | (b < string.key.size() ? static_cast<unsigned char>(string.key[b]) : 0);
-      string.index = index;
-      string.raw = raw != 0;
-      strings.push_back(string);
+      if (!strings.empty() && !(strings.back().key() < key)) return false;
+      strings.push_back(Stored{head.data()});
     }
   }
   return reader.atEnd();
@@ -386,18 +420,28 @@ void Table::take(Loading& data, const Fields& fields) {
   if (!isEmpty(fields.os) && *fields.os != "mac") return;
   // A string before any category has nowhere to go; it is left out.
   if (!data.section) return;
-  Stored string;
-  string.key = fields.keyLasting ? *fields.key : keep(*fields.key);
-  for (std::size_t i = 0; i < 8; ++i)
-    string.head = string.head << 8 | (i < string.key.size() ? static_cast<unsigned char>(string.key[i]) : 0);
-  string.value = fields.valueLasting ? *fields.value : keep(*fields.value);
-  string.raw = fields.valueRaw;
-  string.index = data.index++;
-  data.section->strings.push_back(string);
+  data.section->strings.push_back(
+      Stored{addRecord(*fields.key, *fields.value, std::uint32_t(data.index++), fields.valueRaw)});
   data.section->unsorted = true;
 }
 
-std::string_view Table::keep(std::string_view text) { return bytes_.emplace_back(text); }
+// Written into the last block of records while it has room (a block never grows past the room
+// it was made with, so the records already in it stay where they are), else into a new block.
+const char* Table::addRecord(std::string_view key, std::string_view value, std::uint32_t index, bool raw) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::size_t size = Stored::kHeadSize + key.size() + value.size();
+  if (records_.empty() || records_.back().capacity() - records_.back().size() < size)
+    records_.emplace_back().reserve(std::max(kBlock, size));
+  std::string& block = records_.back();
+  const std::size_t at = block.size();
+  Put(block, std::uint32_t(key.size()));
+  Put(block, std::uint32_t(value.size()));
+  Put(block, index);
+  Put(block, std::uint8_t(raw));
+  block += key;
+  block += value;
+  return block.data() + at;
+}
 
 // Sorts what a load added; of the strings of one key the one read last stays.
 void Table::sortAdded() {
@@ -405,15 +449,19 @@ void Table::sortAdded() {
     if (!section.unsorted) continue;
     section.unsorted = false;
     std::vector<Stored>& strings = section.strings;
+    // Sorted with each key's head beside it, for the sort only.
+    std::vector<std::pair<std::uint64_t, Stored>> keyed;
+    keyed.reserve(strings.size());
+    for (const Stored& string : strings) keyed.emplace_back(HeadOf(string.key()), string);
     // UTF-8 bytes sort as their code points do, the order of wide keys. Keys hold no NUL, so
     // the zeros that pad a short key's head sort it before the longer ones it begins.
-    std::stable_sort(strings.begin(), strings.end(), [](const Stored& a, const Stored& b) {
-      return a.head != b.head ? a.head < b.head : a.key < b.key;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second.key() < b.second.key();
     });
     std::size_t out = 0;
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-      if (i + 1 < strings.size() && strings[i + 1].key == strings[i].key) continue;
-      strings[out++] = strings[i];
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+      if (i + 1 < keyed.size() && keyed[i + 1].second.key() == keyed[i].second.key()) continue;
+      strings[out++] = keyed[i].second;
     }
     strings.resize(out);
   }
@@ -437,21 +485,21 @@ const Table::Stored* Table::find(std::string_view section, std::string_view key)
   if (found == sections_.end()) return nullptr;
   const Section& s = found->second;
   auto it = std::lower_bound(s.strings.begin(), s.strings.end(), key,
-                             [](const Stored& a, std::string_view b) { return a.key < b; });
-  return it != s.strings.end() && it->key == key ? &*it : nullptr;
+                             [](const Stored& a, std::string_view b) { return a.key() < b; });
+  return it != s.strings.end() && it->key() == key ? &*it : nullptr;
 }
 
 std::string Table::utf8TextOf(const Stored& string) {
   std::string utf8;
-  if (string.raw) PlainXmlStartTags::decode(string.value, utf8);
-  else utf8.assign(string.value);
+  if (string.raw()) PlainXmlStartTags::decode(string.value(), utf8);
+  else utf8.assign(string.value());
   if (std::size_t amp = utf8.find('&'); amp != std::string::npos) utf8.erase(amp, 1);
   return utf8;
 }
 
 std::wstring Table::textOf(const Stored& string) { return utf8_to_w(utf8TextOf(string)); }
 
-std::wstring Table::keyOf(const Stored& string) { return utf8_to_w(std::string(string.key)); }
+std::wstring Table::keyOf(const Stored& string) { return utf8_to_w(std::string(string.key())); }
 
 std::wstring Table::getString(const std::wstring& section, const std::wstring& key) const {
   if (const Stored* s = find(section, key)) return textOf(*s);
@@ -477,7 +525,7 @@ std::string Table::getUtf8(std::string_view fullKey, char separator) const {
 std::wstring Table::getString(const std::wstring& section, unsigned long index) const {
   if (const Section* s = find(section)) {
     for (const Stored& string : s->strings)
-      if (string.index == index) return textOf(string);
+      if (string.index() == index) return textOf(string);
   }
   return std::wstring();
 }
@@ -485,7 +533,7 @@ std::wstring Table::getString(const std::wstring& section, unsigned long index) 
 std::wstring Table::getKey(const std::wstring& section, unsigned long index) const {
   if (const Section* s = find(section)) {
     for (const Stored& string : s->strings)
-      if (string.index == index) return keyOf(string);
+      if (string.index() == index) return keyOf(string);
   }
   return std::wstring();
 }
@@ -497,7 +545,7 @@ unsigned long Table::getStringCount(const std::wstring& section) const {
 
 unsigned long Table::getIndex(const std::wstring& section, const std::wstring& key) const {
   const Stored* s = find(section, key);
-  return s ? s->index : 0;
+  return s ? s->index() : 0;
 }
 
 bool Table::getPascalString(unsigned char* out, const std::wstring& section, const std::wstring& key) const {

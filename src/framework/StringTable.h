@@ -9,15 +9,19 @@
 // A string whose target or os names something else is skipped; the first '&'
 // of a value (a menu mnemonic) is dropped.
 //
-// A table keeps the bytes of its files and, per section, the strings sorted by
-// key as views of those bytes: loading makes no copy of each text, and a text
-// is widened (its references decoded) only when it is asked for.
+// A table keeps, per section, the strings sorted by key, each one record in the
+// compiled form's layout: a compiled file's own bytes (nothing copied), or
+// records written as an XML file is read. A text is widened (its references
+// decoded) only when it is asked for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,13 +99,25 @@ class Table {
   bool empty() const { return sections_.empty(); }
 
  private:
-  // One string of a section: its key (UTF-8) and its value, both viewing bytes the table keeps.
+  // One string of a section: a record of the compiled form, in bytes the table keeps: the lengths
+  // of its key and value, its index and whether the value is raw (32, 32, 32 and 8 bits), then
+  // the key's bytes (UTF-8) and the value's (as written in the file when raw: references, tabs or
+  // line ends still to be decoded). One pointer, as a table holds thousands.
   struct Stored {
-    std::string_view key;
-    std::uint64_t head = 0;  // the key's first eight bytes, big-endian: most keys differ there
-    std::string_view value;  // UTF-8; as written in the file when `raw`
-    unsigned long index = 0;
-    bool raw = false;  // references, tabs or line ends still to be decoded
+    static constexpr std::size_t kHeadSize = 13;
+    const char* record = nullptr;
+    std::uint32_t field(std::size_t at) const {
+      std::uint32_t value;
+      std::memcpy(&value, record + at, sizeof value);
+      return value;
+    }
+    std::uint32_t keyLength() const { return field(0); }
+    std::uint32_t valueLength() const { return field(4); }
+    std::uint32_t index() const { return field(8); }
+    bool raw() const { return record[12] != 0; }
+    std::string_view key() const { return {record + kHeadSize, keyLength()}; }
+    std::string_view value() const { return {record + kHeadSize + keyLength(), valueLength()}; }
+    std::size_t size() const { return kHeadSize + keyLength() + valueLength(); }
   };
   struct Section {
     std::vector<Stored> strings;  // by key in code point order, one per key once sorted
@@ -116,7 +132,7 @@ class Table {
   static bool readCompiled(std::string_view bytes, const std::string& sourcePath,
                            std::vector<std::pair<std::string_view, std::vector<Stored>>>& read);
   void take(Loading& loading, const Fields& fields);
-  std::string_view keep(std::string_view text);
+  const char* addRecord(std::string_view key, std::string_view value, std::uint32_t index, bool raw);
   void sortAdded();
   const Section* find(const std::wstring& section) const;
   const Stored* find(const std::wstring& section, const std::wstring& key) const;
@@ -126,7 +142,10 @@ class Table {
   static std::wstring keyOf(const Stored& string);
 
   std::map<std::string, Section, std::less<>> sections_;
-  std::deque<std::string> bytes_;  // the files read and the texts that had to be decoded
+  std::deque<std::string> bytes_;    // the compiled files read
+  std::deque<std::string> records_;  // the records of the XML files read, filled one at a time
+  // Compiled files mapped rather than read, unmapped with the table.
+  std::vector<std::shared_ptr<const char>> mapped_;
 };
 
 }  // namespace Vonti::Tessary::Framework::String

@@ -68,6 +68,7 @@ int TessaryContents::Open(const std::string& name, short domain, platform::ResTy
   if (applicationFolder_.empty() || !IsFolder(applicationFolder_))
     throw ContentsError("Uninitialized TessaryContents");
   isFolder_ = isFolder;
+  copiedFrom_.clear();
   int error = kContentNoErr;
   short permission = kContentSharedPermission;
   if (domain == 0) {
@@ -87,6 +88,7 @@ int TessaryContents::Open(const std::string& name, short domain, platform::ResTy
 }
 
 int TessaryContents::GetUserFolderInfo(const std::string& name, std::string& folder) {
+  copiedFrom_.clear();
   if (!userFolder_ || userFolder_->empty()) return kContentFolderNotFound;
   const std::string userPath = Join(*userFolder_, name);
   if (Exists(userPath)) {
@@ -102,7 +104,7 @@ int TessaryContents::GetUserFolderInfo(const std::string& name, std::string& fol
     if (isFolder_) {
       if (IsFolder(shipped)) fs::create_directory(userPath, ec);
     } else if (fs::is_regular_file(shipped, ec)) {
-      fs::copy_file(shipped, userPath, fs::copy_options::none, ec);
+      if (fs::copy_file(shipped, userPath, fs::copy_options::none, ec)) copiedFrom_ = shipped;
     }
   }
   folder = *userFolder_;
@@ -121,8 +123,14 @@ void ResourceFile::SetFRefNum(std::int16_t refNum, bool closeOld, const std::str
 int ResourceFile::PrepareForUse(const std::string& name, const std::string& folder, short permission) {
   platform::ResourceStore& store = platform::ResourceStore::Instance();
   const std::string path = Join(folder, name);
-  const std::int16_t ref = store.OpenFile(
-      path, permission == kContentReadPermission ? platform::kResPermRead : platform::kResPermReadWrite);
+  const platform::ResourcePermission wanted =
+      permission == kContentReadPermission ? platform::kResPermRead : platform::kResPermReadWrite;
+  // A copy just made holds the shipped bytes: those are taken from the shipped file's mapping.
+  const std::string& original = GetCopiedFrom();
+  const std::string* user = GetUserFolder();
+  const std::int16_t ref = original.empty() || !user || folder != *user
+                               ? store.OpenFile(path, wanted)
+                               : store.OpenCopiedFile(path, original, wanted);
   // Opening makes the file current; the main resource file is current again.
   if (GetMainRsrcID() != -1) store.UseFile(GetMainRsrcID());
   if (ref == -1) StopAlertFile(kAlertContentFile, name);

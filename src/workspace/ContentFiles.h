@@ -54,6 +54,8 @@ class TessaryContents {
   const std::string& GetApplicationFolder() const { return applicationFolder_; }
   // The folder in which the last Open found or made the content.
   const std::string& GetCurrentFolder() const { return currentFolder_; }
+  // The shipped file the last GetUserFolderInfo copied to make the user's; empty when it made none.
+  const std::string& GetCopiedFrom() const { return copiedFrom_; }
   // The path of `name` in the current folder.
   std::string GetPath(const std::string& name) const;
   std::int16_t GetMainRsrcID() const { return mainResourceFile_; }
@@ -73,6 +75,7 @@ class TessaryContents {
  private:
   std::string applicationFolder_;
   std::string currentFolder_;
+  std::string copiedFrom_;
   std::int16_t mainResourceFile_ = -1;
   const std::string* userFolder_ = nullptr;
 };

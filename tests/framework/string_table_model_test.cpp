@@ -6,6 +6,7 @@
 
 #include <expat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -244,39 +245,72 @@ TEST_F(CompiledStrings, AnswerAsTheDecodedModelDoes) {
 TEST_F(CompiledStrings, AreTakenOnlyForTheBytesTheyWereMadeFrom) {
   const std::string xml = Compiled(TestDataDir() + "/table.xml", "table.xml");
   const std::string compiled = xml + Table::kCompiledSuffix;
-  const std::string good = Read(compiled);
   // Made from these very bytes, a compiled form is what is read: one claiming the XML's bytes
   // but holding another file's strings gives those.
-  {
+  Table other;
+  ASSERT_TRUE(other.load(TestDataDir() + "/decoded.xml"));
+  ASSERT_TRUE(other.writeCompiled(compiled, Read(xml)));
+  Table table;
+  EXPECT_TRUE(table.load(xml));
+  EXPECT_EQ(table.getString(L"Decoded", L"Größe"), L"Maß");
+}
+
+// A small compiled file is read, a big one mapped: either, damaged or made from other bytes, is
+// passed over for the XML.
+TEST_F(CompiledStrings, DamagedOrStaleOnesArePassedOver) {
+  const std::string shipped = SourceDir() + "/resources/locale/en/MenuStrings.xml";
+  for (const std::string& source : {TestDataDir() + "/table.xml", shipped}) {
+    const std::string name = fs::path(source).filename().string();
+    const std::string xml = Compiled(source, name);
+    const std::string compiled = xml + Table::kCompiledSuffix;
+    const std::string good = Read(compiled);
+    std::string cut = good.substr(0, good.size() - 3), badTag = good, extra = good + "x";
+    badTag[0] ^= 1;
+    // The same size, other bytes: a letter of a value in the second half changed.
+    std::string stale = Read(xml);
+    std::size_t at = stale.find("value=\"", stale.size() / 2);
+    while (at != std::string::npos && !std::isalpha(static_cast<unsigned char>(stale[at + 7])))
+      at = stale.find("value=\"", at + 1);
+    ASSERT_NE(at, std::string::npos) << name;
+    stale[at + 7] = stale[at + 7] == 'X' ? 'Y' : 'X';
+    const struct Case {
+      const char* what;
+      std::string compiled;
+      std::string xml;
+    } cases[] = {
+        {"cut short", cut, Read(xml)},
+        {"another tag", badTag, Read(xml)},
+        {"bytes after the end", extra, Read(xml)},
+        {"the XML changed since", good, stale},
+    };
+    for (const Case& c : cases) {
+      std::ofstream(xml, std::ios::binary | std::ios::trunc) << c.xml;
+      std::ofstream(compiled, std::ios::binary | std::ios::trunc) << c.compiled;
+      Table table;
+      Model model;
+      EXPECT_TRUE(table.load(xml)) << name << ": " << c.what;
+      EXPECT_TRUE(model.load(xml)) << name << ": " << c.what;
+      ExpectSameAnswers(table, model, name + ": " + c.what);
+    }
+  }
+}
+
+// A table keeps answering from the compiled file it took, mapped or read, after the build or
+// another table writes a new one in its place.
+TEST_F(CompiledStrings, ATableKeepsItsTextsWhenItsFileIsWrittenAgain) {
+  const std::string shipped = SourceDir() + "/resources/locale/en/MenuStrings.xml";
+  for (const std::string& source : {TestDataDir() + "/table.xml", shipped}) {
+    const std::string name = fs::path(source).filename().string();
+    const std::string xml = Compiled(source, name);
+    Table table;
+    ASSERT_TRUE(table.load(xml)) << name;
+    Model model;
+    ASSERT_TRUE(model.load(xml)) << name;
     Table other;
     ASSERT_TRUE(other.load(TestDataDir() + "/decoded.xml"));
-    ASSERT_TRUE(other.writeCompiled(compiled, Read(xml)));
-    Table table;
-    EXPECT_TRUE(table.load(xml));
-    EXPECT_EQ(table.getString(L"Decoded", L"Größe"), L"Maß");
-  }
-  std::string cut = good.substr(0, good.size() - 3), badTag = good, extra = good + "x";
-  badTag[0] ^= 1;
-  std::string stale = Read(xml);
-  stale[stale.find("Größe")] = 'X';  // the same size, other bytes
-  const struct Case {
-    const char* what;
-    std::string compiled;
-    std::string xml;
-  } cases[] = {
-      {"cut short", cut, Read(xml)},
-      {"another tag", badTag, Read(xml)},
-      {"bytes after the end", extra, Read(xml)},
-      {"the XML changed since", good, stale},
-  };
-  for (const Case& c : cases) {
-    std::ofstream(xml, std::ios::binary | std::ios::trunc) << c.xml;
-    std::ofstream(compiled, std::ios::binary | std::ios::trunc) << c.compiled;
-    Table table;
-    Model model;
-    EXPECT_TRUE(table.load(xml)) << c.what;
-    EXPECT_TRUE(model.load(xml)) << c.what;
-    ExpectSameAnswers(table, model, c.what);
+    ASSERT_TRUE(other.writeCompiled(xml + Table::kCompiledSuffix, Read(xml))) << name;
+    ExpectSameAnswers(table, model, name);
+    EXPECT_FALSE(fs::exists(xml + Table::kCompiledSuffix + ".new")) << name;
   }
 }
 

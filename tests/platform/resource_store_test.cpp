@@ -1031,3 +1031,75 @@ TEST_F(ResourceFiles, ABigFileOutsideTheMappedFolderSurvivesARewriteInPlace) {
   store.Release(res);
   EXPECT_EQ(store.CloseFile(file), kResOK);
 }
+
+// A file opened as the copy just made of a shipped one gives the shipped bytes, big (taken from
+// the shipped file's mapping) or small (read), or when the copy is not the shipped size (read from the
+// copy itself); closing unchanged writes nothing, and a change goes to the copy alone.
+TEST_F(ResourceFiles, ACopyOfAShippedFileOpensWithItsBytes) {
+  const struct {
+    const char* what;
+    std::size_t size;
+    bool cutCopy;  // the copy lost its last bytes: its own bytes are what it opens with
+  } cases[] = {
+      {"small", 1000, false},
+      {"middling", 30 * 1024, false},
+      {"big", 300 * 1024, false},
+      {"big, copy cut short", 300 * 1024, true},
+  };
+  const fs::path shippedFolder = dir_ / "shipped";
+  fs::create_directories(shippedFolder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResourceFileImage image = SampleImage();
+    Bytes big(c.size);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = std::uint8_t(i * 11 + 3);
+    image.entries.push_back({MakeResType("BIG "), 1, 0, std::string("big"), big});
+    Bytes bytes;
+    ASSERT_EQ(SerializeResourceFile(image, bytes), kResOK);
+    const std::string shipped = (shippedFolder / (std::string(c.what) + ".rsrc")).string();
+    WriteBytes(shipped, bytes);
+    const std::string copy = Path(std::string(c.what) + ".rsrc");
+    // A cut copy is still a resource file: its big resource is dropped and the file made again.
+    ResourceFileImage cut = SampleImage();
+    Bytes cutBytes;
+    ASSERT_EQ(SerializeResourceFile(cut, cutBytes), kResOK);
+    WriteBytes(copy, c.cutCopy ? cutBytes : bytes);
+    const ResourceFileImage& expected = c.cutCopy ? cut : image;
+
+    ResourceStore store;
+    store.MapFilesUnder(shippedFolder.string());
+    const std::int16_t file = store.OpenCopiedFile(copy, shipped, kResPermReadWrite);
+    ASSERT_GT(file, 0) << store.LastError();
+    EXPECT_EQ(store.FilePath(file), fs::canonical(copy).string());
+    EXPECT_EQ(store.OpenFile(copy, kResPermReadWrite), file);
+    for (const ResourceEntry& entry : expected.entries) {
+      ResourceHandle res = store.Get(entry.type, entry.id);
+      ASSERT_TRUE(res) << entry.id;
+      EXPECT_EQ(res->data, entry.data) << entry.id;
+      store.Release(res);
+    }
+    EXPECT_EQ(store.Get(MakeResType("BIG "), 1) != nullptr, !c.cutCopy);
+    ASSERT_EQ(store.CloseFile(file), kResOK);
+    EXPECT_EQ(FileBytes(copy), c.cutCopy ? cutBytes : bytes);  // closing wrote nothing
+
+    ASSERT_GT(store.OpenCopiedFile(copy, shipped, kResPermReadWrite), 0);
+    ResourceHandle messages = store.Get(MakeResType("STR#"), 128);
+    ASSERT_TRUE(messages);
+    messages->data = {0, 1, 3, 'b', 'y', 'e'};
+    ASSERT_EQ(store.MarkChanged(messages), kResOK);
+    ASSERT_EQ(store.UpdateFile(store.CurrentFile()), kResOK);
+    // After the write every resource has its own bytes.
+    for (const ResourceEntry& entry : expected.entries) {
+      ResourceHandle res = store.Get(entry.type, entry.id);
+      ASSERT_TRUE(res) << entry.id;
+      EXPECT_EQ(res->data, (entry.id == 128 ? Bytes{0, 1, 3, 'b', 'y', 'e'} : entry.data)) << entry.id;
+    }
+    store.CloseAll();
+    EXPECT_EQ(FileBytes(shipped), bytes);
+    ResourceStore again;
+    ASSERT_GT(again.OpenFile(copy, kResPermRead), 0);
+    ResourceHandle written = again.Get(MakeResType("STR#"), 128);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->data, (Bytes{0, 1, 3, 'b', 'y', 'e'}));
+  }
+}
