@@ -363,6 +363,14 @@ void ResourceStore::MapFilesUnder(const std::string& folder) {
   if (!mappedFolder_.empty() && mappedFolder_.back() != '/') mappedFolder_ += '/';
 }
 
+bool ResourceStore::MapsFilesAt(const std::string& path) const {
+  return !mappedFolder_.empty() && UnderMappedFolder(CanonicalPath(path));
+}
+
+bool ResourceStore::UnderMappedFolder(const std::string& canonical) const {
+  return !mappedFolder_.empty() && canonical.compare(0, mappedFolder_.size(), mappedFolder_) == 0;
+}
+
 std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission permission) {
   return OpenCopiedFile(path, {}, permission);
 }
@@ -382,9 +390,7 @@ std::int16_t ResourceStore::OpenCopiedFile(const std::string& path, const std::s
   const std::uint8_t* mapped = nullptr;
   std::size_t mappedSize = 0;
   short e = kResOK;
-  const auto underMappedFolder = [this](const std::string& file) {
-    return !mappedFolder_.empty() && file.compare(0, mappedFolder_.size(), mappedFolder_) == 0;
-  };
+  const auto underMappedFolder = [this](const std::string& file) { return UnderMappedFolder(file); };
   const bool mappable = permission == kResPermRead && underMappedFolder(canonical);
   const std::string from = original.empty() ? std::string() : CanonicalPath(original);
   if (!from.empty() && from != canonical && underMappedFolder(from)) {

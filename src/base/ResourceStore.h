@@ -102,6 +102,9 @@ class ResourceStore {
   // program's own resources): a mapped file cut short under it would end the program at the next
   // fetch. Files anywhere else are read whole, so that their bytes stay what they were.
   void MapFilesUnder(const std::string& folder);
+  // Whether a file at `path` (made canonical) lies under that folder: others that map big files
+  // keep to the same folder.
+  bool MapsFilesAt(const std::string& path) const;
 
   // Writes the file if anything in it changed: through a temp file in the same
   // folder, flushed to disk, that then replaces the old file.
@@ -176,6 +179,7 @@ class ResourceStore {
   short Forget(const ResourceHandle& res);
   short WriteFile(File& file, bool now = false);
   short Fail(short error);
+  bool UnderMappedFolder(const std::string& canonical) const;
 
   std::vector<std::unique_ptr<File>> files_;  // oldest first
   std::int16_t current_ = -1;

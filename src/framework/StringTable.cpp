@@ -19,6 +19,7 @@
 #include "framework/BundleResources.h"
 #include "framework/PlainXmlScan.h"
 #include "base/RegularFile.h"
+#include "base/ResourceStore.h"
 #include "base/hooks/HooksRegistry.h"
 #include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -109,10 +110,12 @@ bool ReadWhole(const std::string& path, std::string& out) {
 // file cache as they are, where a read copies them into as many fresh pages of our own.
 constexpr std::size_t kMapFrom = 16 * 1024;
 
-// The plain file at `path` mapped for reading; none when it is small, not a plain file or cannot
-// be mapped (then it is read). The build and writeCompiled put a new file in place of the old one,
-// never write into it, so the mapped bytes stay as they were checked.
+// The plain file at `path` mapped for reading; none when it is small, not a plain file, outside
+// the program's own resource folder or cannot be mapped (then it is read). The build and
+// writeCompiled put a new file in place of the old one, never write into it, so the mapped bytes
+// stay as they were checked; a file elsewhere could be cut short in place under the mapping.
 std::shared_ptr<const char> MapBigFile(const std::string& path, std::size_t& size) {
+  if (!platform::ResourceStore::Instance().MapsFilesAt(path)) return nullptr;
   struct stat info {};
   const int fd = platform::OpenRegularFile(path, &info);
   if (fd < 0) return nullptr;

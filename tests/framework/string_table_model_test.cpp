@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ResourceStore.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
 #include "ScratchRoot.h"
@@ -203,8 +204,13 @@ class CompiledStrings : public ::testing::Test {
     dir_ = ScratchRoot() / ("compiled-strings-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    // Big compiled files are mapped only in the program's own folder: here, the scratch one.
+    platform::ResourceStore::Instance().MapFilesUnder(dir_.string());
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    platform::ResourceStore::Instance().MapFilesUnder({});
+    fs::remove_all(dir_);
+  }
   // A copy of `file` in the scratch folder with its compiled form beside it.
   std::string Compiled(const std::string& file, const std::string& name) {
     const std::string copy = (dir_ / name).string();
@@ -312,6 +318,21 @@ TEST_F(CompiledStrings, ATableKeepsItsTextsWhenItsFileIsWrittenAgain) {
     ExpectSameAnswers(table, model, name);
     EXPECT_FALSE(fs::exists(xml + Table::kCompiledSuffix + ".new")) << name;
   }
+}
+
+// Outside the program's own folder a big compiled file is read, not mapped: cut short in place
+// under a running table (as a copy over it would), the table still answers. Mapped, the next
+// answer would end the process.
+TEST_F(CompiledStrings, ATableOutsideTheProgramsFolderSurvivesItsFileCutShortInPlace) {
+  const std::string xml = Compiled(SourceDir() + "/resources/locale/en/MenuStrings.xml", "MenuStrings.xml");
+  ASSERT_GE(fs::file_size(xml + Table::kCompiledSuffix), 16u * 1024u);  // big enough to be mapped
+  platform::ResourceStore::Instance().MapFilesUnder((dir_ / "elsewhere").string());
+  Table table;
+  ASSERT_TRUE(table.load(xml));
+  Model model;
+  ASSERT_TRUE(model.load(xml));
+  std::ofstream(xml + Table::kCompiledSuffix, std::ios::binary | std::ios::trunc) << "cut";
+  ExpectSameAnswers(table, model, "MenuStrings.xml");
 }
 
 // A table moved elsewhere still answers from the bytes it took along.
