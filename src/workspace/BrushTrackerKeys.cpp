@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "base/RegularFile.h"
@@ -13,6 +14,8 @@
 #include "workspace/ContentsManager.h"
 
 namespace {
+
+constexpr std::size_t kWholeFileBlockLength = 32768;
 
 using platform::ResourceHandle;
 using platform::ResourceStore;
@@ -84,12 +87,15 @@ FileDigest create_key_from_bytes(std::string_view bytes) {
 std::optional<FileDigest> key_from_open_file(std::FILE* file, std::int32_t stride) {
   MD5_CTX context;
   MD5Init(&context);
-  std::vector<std::uint8_t> block(kKeyBlockLength);
+  // A whole-file key reads in larger blocks: the same bytes hashed in the same order, with fewer
+  // reads (a shipped library is checked at every first start). The block is only ever read into.
+  const std::size_t length = stride == 0 ? kWholeFileBlockLength : kKeyBlockLength;
+  const std::unique_ptr<std::uint8_t[]> block = std::make_unique_for_overwrite<std::uint8_t[]>(length);
   bool ok = true;
   for (;;) {
-    const std::size_t n = std::fread(block.data(), 1, block.size(), file);
-    MD5Update(&context, block.data(), n);
-    if (n < block.size()) {
+    const std::size_t n = std::fread(block.get(), 1, length, file);
+    MD5Update(&context, block.get(), n);
+    if (n < length) {
       ok = !std::ferror(file);
       break;
     }

@@ -50,8 +50,12 @@ void write_icon_record(std::int16_t file, const platform::ResourceHandle& res) {
 IconRecordsTogether::IconRecordsTogether() { ++icon_record_batch().depth; }
 
 IconRecordsTogether::~IconRecordsTogether() {
+  if (--icon_record_batch().depth > 0 || later_) return;
+  write_waiting_icon_records();
+}
+
+void write_waiting_icon_records() {
   IconRecordBatch& batch = icon_record_batch();
-  if (--batch.depth > 0) return;
   std::vector<std::pair<std::int16_t, platform::ResourceHandle>> added = std::move(batch.added);
   batch.added.clear();
   // One write of each file carries every record added to it; the others are then unchanged.

@@ -32,7 +32,15 @@ class IconRecordsTogether {
   ~IconRecordsTogether();
   IconRecordsTogether(const IconRecordsTogether&) = delete;
   IconRecordsTogether& operator=(const IconRecordsTogether&) = delete;
+  // The records added stay unwritten when the last hold goes, for write_waiting_icon_records (or
+  // the next write of their file, which carries them).
+  void keep_for_later() { later_ = true; }
+
+ private:
+  bool later_ = false;
 };
+// Writes the records a hold kept for later, once per file.
+void write_waiting_icon_records();
 
 // A resource of the current file alone, or none when the raster engine cannot make room for it.
 platform::ResourceHandle BetterGet1Resource(platform::ResType type, std::int16_t id);

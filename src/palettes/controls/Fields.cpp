@@ -273,7 +273,7 @@ void edit_text_object::place_text(const Rect& over) {
   // the view would centre the number out of sight. One line never wraps, so nothing needs the room.
   field->set_rects(text_rect, text_rect);
   const short room = short(text_rect.bottom - text_rect.top);
-  if (field->line_height() < room) field->move(0, short((room - field->line_height()) / 2));
+  if (const short line = field->line_height(); line < room) field->move(0, short((room - line) / 2));
 }
 
 void edit_text_object::make_field(palettes::palette* owner) {

@@ -168,7 +168,7 @@ void slider_object::build(palettes::palette* owner) {
   field = std::make_unique<OneLineField>(text_rect, view_rect, font);
   field->set_window(window);
   const short room = short(text_rect.bottom - text_rect.top);
-  if (field->line_height() < room) field->move(0, short((room - field->line_height()) / 2));
+  if (const short line = field->line_height(); line < room) field->move(0, short((room - line) / 2));
   update_table_manager(true, category, this);
 }
 

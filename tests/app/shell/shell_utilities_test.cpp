@@ -305,6 +305,50 @@ TEST_F(ShellFilesTest, PlugInIconsAddedTogetherAreWrittenInOneGo) {
   init_waiting_list();
 }
 
+// Icons a hold keeps for later are not written when it ends: the first write of their file, or
+// the call that writes what waits, carries them, once.
+TEST_F(ShellFilesTest, PlugInIconsKeptForLaterWaitForTheirWrite) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  ScopedRestore<short> app(application_rsrcid);
+  application_rsrcid = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(application_rsrcid, -1);
+  const platform::AtomicWriteIO& system = platform::GetAtomicWriteIO();
+  const platform::AtomicWriteIO counting{system.write, system.fsync, system.close, CountingRename};
+  const std::vector<std::uint8_t> own = {1, 2, 3, 4};
+  for (const bool another_comes : {false, true}) {
+    SCOPED_TRACE(another_comes ? "another icon comes first" : "only the kept ones");
+    const std::string settings = (dir_ / (another_comes ? "Another" : "Kept")).string();
+    ASSERT_EQ(store.CreateFile(settings), 0);
+    const std::int16_t file = store.OpenFile(settings);
+    ASSERT_NE(file, -1);
+    init_waiting_list();
+    platform::SetAtomicWriteIO(&counting);
+    g_settings_writes = 0;
+    {
+      IconRecordsTogether icons;
+      icons.keep_for_later();
+      add_icon_to_waiting_list(file, &own, true, PStr("Bevel World"));
+      add_icon_to_waiting_list(file, nullptr, false, PStr("Liquid Lens"));
+    }
+    EXPECT_EQ(g_settings_writes, 0) << "nothing written when the hold ends";
+    if (another_comes) add_icon_to_waiting_list(file, &own, false, PStr("Glass Distortion"));
+    EXPECT_EQ(g_settings_writes, another_comes ? 1 : 0);
+    write_waiting_icon_records();
+    EXPECT_EQ(g_settings_writes, 1) << "the file written once with every record";
+    platform::SetAtomicWriteIO(nullptr);
+    ASSERT_EQ(store.CloseFile(file), 0);
+    const std::int16_t again = store.OpenFile(settings);
+    ASSERT_NE(again, -1);
+    {
+      platform::CurrentResourceFileScope scope(again);
+      EXPECT_EQ(store.CountOne(platform::MakeResType("QZBI")), another_comes ? 3 : 2);
+    }
+    store.CloseFile(again);
+  }
+  store.CloseFile(application_rsrcid);
+  init_waiting_list();
+}
+
 TEST(Pixmaps, MapsHaveTheirBoundsRowBytesAndGreyTable) {
   PixMap* empty_rows = make_pixmap(0, 10);
   ASSERT_NE(empty_rows, nullptr);

@@ -142,12 +142,13 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // reads the font configuration, lists the installed fonts, fills the font menu, writes what the
 // checks of the shipped files found, opens the weave library and the looks file (a first run
 // copies them for the user), makes the user's empty libraries, removes what interrupted writes
-// left in the user's brush library, builds the current brush's dabs, sets up colour management,
-// builds the pen's pressure table and gives the sketchbook's page its auto-painting settings after
-// ready, and puts the settings files its steps changed on disk last; a first run also leaves the
-// cache of the brush it passed through on the way to its start brush, and the blank page of its
-// new sketchbook for then, and a quit straight after ready still writes it: the next run finds it
-// in the book and makes none, and checks that it can write the book it opened only then.
+// left in the user's brush library, stores the plug-ins' icon records, builds the current brush's
+// dabs, sets up colour management, builds the pen's pressure table and gives the sketchbook's page
+// its auto-painting settings after ready, and puts the settings files its steps changed on disk
+// last; a first run also leaves the cache of the brush it passed through on the way to its start
+// brush, and the blank page of its new sketchbook for then, and a quit straight after ready still
+// writes it: the next run finds it in the book and makes none, and checks that it can write the
+// book it opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -169,7 +170,8 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
       (std::vector<std::string>{
           "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
           "verified files record", "weave library", "user's selection library", "user's image portfolio",
-          "user's pattern and nozzle libraries", "brush looks file", "brush library leftovers", "brush cache",
+          "user's pattern and nozzle libraries", "brush looks file", "plug-in icon records",
+          "brush library leftovers", "brush cache",
           "current brush's dabs", "colour management", "pressure table", "page's auto-painting settings",
           "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
@@ -181,7 +183,8 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
                 "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
                 "verified files record", "weave library", "user's selection library",
                 "user's image portfolio", "user's pattern and nozzle libraries", "brush looks file",
-                "brush library leftovers", "current brush's dabs", "colour management", "pressure table",
+                "plug-in icon records", "brush library leftovers", "current brush's dabs",
+                "colour management", "pressure table",
                 "page's auto-painting settings", "sketchbook's write check", "settings files"}))
       << "the page was written";
 }

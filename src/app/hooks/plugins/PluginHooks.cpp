@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/base/DeferredWork.h"
 #include "app/core/WaitingList.h"
 #include "app/hooks/plugins/PluginHostServices.h"
 #include "builtins/brushes/BrushPlugins.h"
@@ -77,9 +78,16 @@ bool startPlugins(AppContext& context, std::string&) {
   before_install_plugins();
   register_brush_plugins();
   {
-    const IconRecordsTogether icons;
-    if (!install_plugins()) return false;
+    // Written on the first idle pass, with the held settings files: writing them rebuilds the
+    // whole settings file in memory, which a later store of the settings before ready does again.
+    IconRecordsTogether icons;
+    icons.keep_for_later();
+    if (!install_plugins()) {
+      write_waiting_icon_records();
+      return false;
+    }
   }
+  deferUntilIdle("plug-in icon records", write_waiting_icon_records);
   // Filter modules follow the built-in plug-ins, before the Effects menu is completed.
   register_ps_modules(ps_modules_folder());
   return true;
