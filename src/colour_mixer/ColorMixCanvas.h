@@ -38,8 +38,6 @@ using MixGrid = std::array<std::array<uint32_t, kMixWells>, kMixWells>;
 
 class CColorMixCanvas {
  public:
-  CColorMixCanvas();
-
   // Life cycle and state. Results: 0, 5 (no memory), 6 (bad size or missing view image).
   unsigned char CreateProject(long width, long height);
   unsigned char SetupColorMixCanvas();
@@ -139,6 +137,10 @@ class CColorMixCanvas {
   static unsigned long m_nCurrentSwatch;
 
  private:
+  // Made only as color_mix_canvas()'s static object (see grid).
+  CColorMixCanvas();
+  friend CColorMixCanvas& color_mix_canvas();
+
   unsigned char StrokeLoop(const ColorMixView* view, Point point, CColorMixToolBase& tool);
   // Reads samples until the mouse is released, calling `each` with every new mapped one.
   void TrackSamples(const ColorMixView* view, bool mapped,
@@ -162,7 +164,9 @@ class CColorMixCanvas {
   CColorMixTabletServices tablet;
   gCRandom noise{0};
   MixWells flat_wells{};
-  MixGrid grid{};
+  // Not cleared by the constructor: the one pad has static storage, zero before it is made, and
+  // clearing it again would touch its 40 KB at start-up, which makes the pad.
+  MixGrid grid;
   bool flat_loaded = false;
   bool grid_loaded = false;
   bool brush_loading = false;

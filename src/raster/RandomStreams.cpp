@@ -94,6 +94,51 @@ void urand_fill(float* out, long n) {
   g_eng_seed = seed;
 }
 
+namespace {
+
+constexpr int64_t kParkMillerModulus = 2147483647;
+
+// 16807^n mod (2^31 - 1): n steps of the generator at once, for a state inside (0, 2^31 - 1).
+int64_t park_miller_jump(long n) {
+  int64_t result = 1, base = 16807;
+  for (unsigned long e = static_cast<unsigned long>(n); e != 0; e >>= 1) {
+    if (e & 1) result = result * base % kParkMillerModulus;
+    base = base * base % kParkMillerModulus;
+  }
+  return result;
+}
+
+}  // namespace
+
+int32_t urand_skip(long n) {
+  start_eng_rnd();
+  const int32_t before = g_eng_seed;
+  if (n <= 0) return before;
+  // A state outside (0, 2^31 - 1) (a seed set by hand) is stepped one at a time until it is
+  // inside, where a step is exactly a multiplication modulo 2^31 - 1 and n of them are one.
+  int32_t seed = before;
+  while (n > 0 && (seed <= 0 || seed >= kParkMillerModulus)) {
+    const int32_t next = ParkMillerStep(seed);
+    --n;
+    if (next == seed) {  // the fixed point 2^31 - 1 stays where it is
+      n = 0;
+      break;
+    }
+    seed = next;
+  }
+  if (n > 0) seed = static_cast<int32_t>(seed * park_miller_jump(n) % kParkMillerModulus);
+  g_eng_seed = seed;
+  return before;
+}
+
+void urand_fill_from(int32_t state, float* out, long n) {
+  start_eng_rnd();
+  for (long i = 0; i < n; ++i) {
+    state = ParkMillerStep(state);
+    out[i] = float(state) * g_randfactor;
+  }
+}
+
 CRandom::CRandom() {
   int32_t t = Ticks();
   seed = t > 0 ? t : kFallbackSeed;

@@ -16,6 +16,11 @@ int32_t eng_rnd();
 float urand();  // in (0, 1)
 // The next n values of urand into out, in order, and the stream moved on as n calls move it.
 void urand_fill(float* out, long n);
+// The stream moved on as n draws of urand would move it, without drawing the values; returns the
+// state it had before, from which urand_fill_from gives those values when they are wanted.
+int32_t urand_skip(long n);
+// The n values urand would draw from `state`, the stream itself left where it is.
+void urand_fill_from(int32_t state, float* out, long n);
 
 // The global stream states, for tests and reproducible runs.
 int32_t& rnd_seed();

@@ -9,19 +9,48 @@ namespace {
 WaterColorRandomBufferReseter sWaterColorRandomBufferReseter;
 
 long positive_mod(long a, long n) { return n <= 0 ? 0 : ((a % n) + n) % n; }
+
+// A ring drawn but not yet written out: its size, the generator's state before its draws, and
+// the place to start at.
+struct WaitingRing {
+  long size = 0;
+  int32_t state = 0;
+  long place = 0;
+};
+
+WaitingRing& waiting() {
+  static WaitingRing ring;
+  return ring;
+}
+
 }  // namespace
 
 void RandomBuffer::Init(long n) {
-  if (m_pBuffer || n <= 0) return;
+  WaitingRing& ring = waiting();
+  if (m_pBuffer || ring.size != 0 || n <= 0) return;
+  ring.state = urand_skip(n);
+  ring.size = n;
+  ring.place = 0;
+}
+
+long RandomBuffer::Size() { return m_pBuffer ? long(m_pEnd - m_pBuffer) : waiting().size; }
+
+bool RandomBuffer::Fill() {
+  if (m_pBuffer) return true;
+  WaitingRing& ring = waiting();
+  const long n = ring.size;
+  if (n <= 0) return false;
   m_pBuffer = new (std::nothrow) float[size_t(n)];
-  if (!m_pBuffer) return;
+  if (!m_pBuffer) return false;
+  ring.size = 0;
   m_pEnd = m_pBuffer + n;
-  urand_fill(m_pBuffer, n);
-  m_pCurr = m_pBuffer;
+  urand_fill_from(ring.state, m_pBuffer, n);
+  m_pCurr = m_pBuffer + ring.place;
   m_nBySixteen = (n + 15) / 16;
   m_pBySixteen = new (std::nothrow) float[size_t(16 * m_nBySixteen)]();
   if (m_pBySixteen)
     for (long i = 0; i < n; ++i) m_pBySixteen[(i % 16) * m_nBySixteen + i / 16] = m_pBuffer[i];
+  return true;
 }
 
 void RandomBuffer::Dispose() {
@@ -30,6 +59,7 @@ void RandomBuffer::Dispose() {
   m_pBuffer = m_pEnd = m_pCurr = nullptr;
   m_pBySixteen = nullptr;
   m_nBySixteen = 0;
+  waiting() = WaitingRing{};
 }
 
 void RandomBuffer::Reset(int seed) {
@@ -39,7 +69,7 @@ void RandomBuffer::Reset(int seed) {
   Dispose();
   Init(n);
   eng_rnd_seed() = seed;
-  if (m_pBuffer) m_pCurr = m_pBuffer + positive_mod(seed, n);
+  waiting().place = positive_mod(seed, n);
 }
 
 GrainLineIter::GrainLineIter(long row, long column) {

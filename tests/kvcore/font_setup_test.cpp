@@ -149,4 +149,40 @@ TEST_F(FontSetupTest, OwnFacesAreFoundByNameBeforeTheConfigurationIsRead) {
   EXPECT_EQ(file, kvcore::InterfaceFontFiles()[0]) << "the own folder's face is gone";
 }
 
+// The files are read as the questions need them, one after another: whatever was asked first, the
+// faces come in the same order, a face handed out stays where it is while later files are read,
+// and a name only a later file has is still found.
+TEST_F(FontSetupTest, FacesReadAsTheyAreNeededComeInTheOrderOfTheFiles) {
+  kvcore::ForgetOwnFonts();
+  const fs::path folder = dir("early");
+  fs::copy_file(kMonoFace, folder / "Mono.ttf");
+  kvcore::StartFontSetup(folder.string());
+  const std::vector<std::string> files = {(folder / "Mono.ttf").string(), (folder / "Own.ttf").string(),
+                                          kvcore::InterfaceFontFiles()[0], kvcore::InterfaceFontFiles()[1]};
+  const struct {
+    const char* first;  // asked before the whole list
+    const char* file;   // where it is
+  } cases[] = {
+      {"DejaVu Sans Mono", "Mono.ttf"},
+      {"dejavu sans", "Own.ttf"},
+      {"DejaVu Sans Bold", "DejaVuSans-Bold.ttf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    kvcore::ForgetOwnFonts();  // read afresh for the folder handed over again
+    kvcore::StartFontSetup(folder.string());
+    const kvcore::ProgramFace* face = kvcore::ProgramFaceNamed(c.first);
+    ASSERT_NE(face, nullptr);
+    const std::string file = face->record.file;
+    EXPECT_EQ(fs::path(file).filename(), c.file);
+    std::vector<std::string> order;
+    for (const kvcore::ProgramFace& each : kvcore::ProgramFaces())
+      if (order.empty() || order.back() != each.record.file) order.push_back(each.record.file);
+    EXPECT_EQ(order, files);
+    EXPECT_EQ(face->record.file, file) << "the face handed out is where it was";
+    EXPECT_EQ(kvcore::ProgramFaceNamed("DejaVu Sans Bold")->record.file, files[3]);
+  }
+  kvcore::ForgetOwnFonts();
+}
+
 }  // namespace

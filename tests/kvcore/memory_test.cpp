@@ -40,6 +40,14 @@ struct ChunkPair {
   }
 };
 
+// The allocator's fast path reads the compiler's table: it must agree with the class function
+// for every pooled size.
+TEST(MemoryClasses, TheTableOfClassesAgreesWithTheClassOfEverySize) {
+  EXPECT_EQ(kKVMemClassOfSize[0], 0);
+  for (unsigned long size = 1; size <= kKVMemPoolLimit; ++size)
+    ASSERT_EQ(kKVMemClassOfSize[size], KVMemClassForSize(size)) << size;
+}
+
 TEST(MemoryClasses, RequestSizesMapToTheirClassAndChunkSize) {
   struct Case {
     unsigned long size;

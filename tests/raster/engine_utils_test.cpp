@@ -142,6 +142,30 @@ TEST(GlobalStreams, UrandFillDrawsWhatUrandWould) {
   eng_rnd_seed() = saved;
 }
 
+// Skipping n draws leaves the stream where n draws would, and hands back the state the draws
+// start from, from which a later fill gives the same values: seeds inside the generator's range,
+// at its edges and outside it (set by hand), short and long skips.
+TEST(GlobalStreams, UrandSkipMovesAsTheDrawsWouldAndFillsTheirValuesLater) {
+  const int32_t saved = eng_rnd_seed();
+  for (int32_t seed : {1, 16807, 2147483646, 2147483647, 0, -1, -2147483647 - 1})
+    for (long n : {0L, 1L, 2L, 10000L}) {
+      SCOPED_TRACE(testing::Message() << seed << " " << n);
+      eng_rnd_seed() = seed;
+      std::vector<float> drawn(static_cast<std::size_t>(n)), filled(static_cast<std::size_t>(n));
+      for (float& u : drawn) u = urand();
+      const int32_t after = eng_rnd_seed();
+      eng_rnd_seed() = seed;
+      const int32_t start = urand_skip(n);
+      EXPECT_EQ(start, seed);
+      EXPECT_EQ(eng_rnd_seed(), after);
+      eng_rnd_seed() = 99;
+      urand_fill_from(start, filled.data(), n);
+      EXPECT_EQ(filled, drawn);
+      EXPECT_EQ(eng_rnd_seed(), 99) << "a fill from a state leaves the stream alone";
+    }
+  eng_rnd_seed() = saved;
+}
+
 // A stream set back to 0 (or to 2^31 - 1) must not stick on one value: the airbrush table draws
 // until a value falls in its range.
 TEST(GlobalStreams, AStreamSetToAFixedPointMovesOn) {

@@ -131,7 +131,15 @@ TEST_F(Registry, KeywordsDuplicatesAndAlternates) {
   EXPECT_STREQ(keyword_text(3), "backward_one");
   EXPECT_EQ(find_keyword("Undo"), -1);  // exact, case and all
   EXPECT_EQ(find_keyword("forward"), -1);
-  EXPECT_STREQ(keyword_text(4), "");
+  EXPECT_EQ(find_keyword("forward_one_"), -1);
+  EXPECT_EQ(find_keyword(std::string("undo\0", 5)), -1) << "a zero byte is part of the text";
+  EXPECT_EQ(find_keyword(""), -1);
+  // A prefix or an extension of a taken text is a text of its own.
+  register_keyword_alternate("back", handler_b, true);
+  register_keyword_alternate("backward_one_more", handler_b, true);
+  EXPECT_EQ(RecordingHost::alerts().size(), 1u);
+  EXPECT_EQ(find_keyword("back"), 4);
+  EXPECT_STREQ(keyword_text(6), "");
 }
 
 TEST_F(Registry, TheFiveHundredAndFirstKeywordIsRefused) {

@@ -56,6 +56,9 @@ class FrisketFreehand : public ::testing::Test {
 };
 
 TEST_F(FrisketFreehand, PointsArriveInThePictureWithADotEach) {
+  ASSERT_NE(entry(), nullptr);
+  EXPECT_EQ(entry()->points, nullptr) << "the point buffer waits for the first point";
+  EXPECT_EQ(entry_point_pressure(0), 0);
   ASSERT_FALSE(frisket_next_point_pressure(view, Window(1, 1).data(), 9)) << "nothing started yet";
   ASSERT_TRUE(frisket_first_point_pressure(view, Window(40, 30).data(), 0x8000));
   ASSERT_TRUE(frisket_next_point_pressure(view, Window(60.6, 20).data(), 0x9000));

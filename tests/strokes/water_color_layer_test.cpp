@@ -25,6 +25,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
+#include "raster/RandomStreams.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeHooks.h"
 #include "strokes/StrokeUpdates.h"
@@ -378,6 +379,45 @@ TEST_F(WaterColorTest, TheRandomRingRepeatsFromASeed) {
     EXPECT_GT(v, 0.0f);
     EXPECT_LT(v, 1.0f);
   }
+}
+
+// The ring is written out at its first read, yet holds what drawing it at once would have: the
+// draws of urand from the generator's state at Init (or at a reset's seed, from its place), in
+// order, with the generator moved past them at Init as the draws would have moved it. Seeds
+// inside the generator's range, its edges and seeds outside it.
+TEST_F(WaterColorTest, TheRandomRingHoldsTheDrawsOfItsStart) {
+  const int32_t saved = eng_rnd_seed();
+  constexpr long kSize = 1000;
+  for (int32_t seed : {1, 1234, 2147483646, 2147483647, 0, -5, -2147483647 - 1}) {
+    SCOPED_TRACE(seed);
+    std::vector<float> want(static_cast<size_t>(kSize));
+    eng_rnd_seed() = seed;
+    for (float& v : want) v = urand();
+    const int32_t after = eng_rnd_seed();
+
+    RandomBuffer::Dispose();
+    eng_rnd_seed() = seed;
+    RandomBuffer::Init(kSize);
+    EXPECT_EQ(eng_rnd_seed(), after) << "the generator moved on as the draws move it";
+    EXPECT_FALSE(RandomBuffer::IsFilled());
+    EXPECT_EQ(RandomBuffer::Size(), kSize);
+    eng_rnd_seed() = 77;  // later draws elsewhere do not change the ring
+    const float* all = RandomBuffer::Take(kSize);
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(RandomBuffer::IsFilled());
+    EXPECT_EQ(std::vector<float>(all, all + kSize), want);
+    ASSERT_TRUE(RandomBuffer::HasBySixteen());
+    for (long k : {0L, 7L, 15L}) EXPECT_EQ(RandomBuffer::BySixteen(k)[3], want[size_t(k + 48)]) << k;
+
+    // A reset starts at the seed's place; nothing is read before the first Next.
+    RandomBuffer::Reset(seed);
+    EXPECT_FALSE(RandomBuffer::IsFilled());
+    const long place = ((long(seed) % kSize) + kSize) % kSize;
+    EXPECT_EQ(RandomBuffer::Next(), want[size_t(place)]);
+  }
+  RandomBuffer::Dispose();
+  RandomBuffer::Init(10000);
+  eng_rnd_seed() = saved;
 }
 
 // The token of each pass in a recording running meanwhile (headers stored big-endian: token,

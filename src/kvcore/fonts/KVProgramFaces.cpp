@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -100,7 +102,7 @@ bool ReadFace(FT_Library library, const std::string& path, long index, ProgramFa
   return usable;
 }
 
-void AddFacesOfFile(FT_Library library, const std::string& path, std::vector<ProgramFace>& faces) {
+void AddFacesOfFile(FT_Library library, const std::string& path, std::deque<ProgramFace>& faces) {
   long count = 1;
   for (long index = 0; index < count; ++index) {
     ProgramFace face;
@@ -116,11 +118,14 @@ struct PlainFace {
 };
 
 struct FacesState {
-  std::vector<std::string> folders;  // the own folders the faces were read for
-  bool read = false;
-  std::vector<ProgramFace> faces;
+  std::vector<std::string> folders;  // the own folders the files were listed for
+  bool listed = false;
+  std::vector<std::string> files;  // the files of the faces, in order
+  std::size_t unread = 0;          // files[unread] on are not read yet
+  std::deque<ProgramFace> faces;   // those of the files read
   // What ProgramPlainFace answered for a family number and its name, until the faces are read
-  // again: every text width at start-up asks it, and each answer makes a font of every face.
+  // again: every text width at start-up asks it, and each answer makes a font of every face
+  // of the family.
   std::map<std::pair<short, std::string>, PlainFace> plain;
 };
 
@@ -129,11 +134,52 @@ FacesState& Faces() {
   return state;
 }
 
-// The plain face of family `name` among `faces` (else its first face), as the font list would
-// make it for family number `family`.
-PlainFace FindPlainFace(const std::vector<ProgramFace>& faces, short family, const std::string& name) {
+// The state for the own folders of the moment: the files listed again (none read) when the
+// folders changed.
+FacesState& Listed() {
+  FacesState& state = Faces();
+  std::vector<std::string> folders = OwnFontFolders();
+  if (state.listed && folders == state.folders) return state;
+  state.faces.clear();
+  state.plain.clear();
+  state.files.clear();
+  state.unread = 0;
+  state.folders = std::move(folders);
+  state.listed = true;
+  for (const std::string& folder : state.folders) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    state.files.insert(state.files.end(), files.begin(), files.end());
+  }
+  const std::vector<std::string>& own = InterfaceFontFiles();
+  state.files.insert(state.files.end(), own.begin(), own.end());
+  return state;
+}
+
+// Whether face `at` is there, reading files until it is; false when every file is read first.
+bool HasFaceAt(FacesState& state, std::size_t at) {
+  while (at >= state.faces.size()) {
+    if (state.unread >= state.files.size()) return false;
+    FT_Library library = KVFreeTypeLibrary();
+    if (!library) {
+      state.unread = state.files.size();
+      return false;
+    }
+    AddFacesOfFile(library, state.files[state.unread++], state.faces);
+  }
+  return true;
+}
+
+// The plain face of family `name` among the faces (else its first face), as the font list would
+// make it for family number `family`. Files are read only until a plain face is found.
+PlainFace FindPlainFace(FacesState& state, short family, const std::string& name) {
   const ProgramFace* first = nullptr;
-  for (const ProgramFace& face : faces) {
+  for (std::size_t at = 0; HasFaceAt(state, at); ++at) {
+    const ProgramFace& face = state.faces[at];
     if (face.record.family != name) continue;
     TKVFont* made = KVMakeFace(face.record, family);
     const bool plain = made && made->GetStyle() == 0;
@@ -157,26 +203,9 @@ const std::vector<std::string>& InterfaceFontFiles() {
   return files;
 }
 
-const std::vector<ProgramFace>& ProgramFaces() {
-  FacesState& state = Faces();
-  std::vector<std::string> folders = OwnFontFolders();
-  if (state.read && folders == state.folders) return state.faces;
-  state.faces.clear();
-  state.plain.clear();
-  state.folders = std::move(folders);
-  state.read = true;
-  FT_Library library = KVFreeTypeLibrary();
-  if (!library) return state.faces;
-  for (const std::string& folder : state.folders) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec)) files.push_back(it->path().string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files) AddFacesOfFile(library, file, state.faces);
-  }
-  for (const std::string& file : InterfaceFontFiles()) AddFacesOfFile(library, file, state.faces);
+const std::deque<ProgramFace>& ProgramFaces() {
+  FacesState& state = Listed();
+  HasFaceAt(state, SIZE_MAX);  // every file
   return state.faces;
 }
 
@@ -187,7 +216,9 @@ bool HasFamily(const ProgramFace& face, const std::string& family) {
 
 const ProgramFace* ProgramFaceNamed(const std::string& name) {
   if (name.empty()) return nullptr;
-  for (const ProgramFace& face : ProgramFaces()) {
+  FacesState& state = Listed();
+  for (std::size_t at = 0; HasFaceAt(state, at); ++at) {
+    const ProgramFace& face = state.faces[at];
     const std::string& own = face.record.fullName.empty() ? face.record.family : face.record.fullName;
     if (strcasecmp(own.c_str(), name.c_str()) == 0) return &face;
   }
@@ -203,10 +234,10 @@ bool ProgramPlainFace(short family, std::string& file, int& index) {
     GetFontName(family, classic);
   }
   const std::string name(classic.StrGet(), std::size_t(classic.ByteLength()));
-  const std::vector<ProgramFace>& faces = ProgramFaces();
-  const auto [known, fresh] = Faces().plain.try_emplace({family, name});
+  FacesState& state = Listed();
+  const auto [known, fresh] = state.plain.try_emplace({family, name});
   PlainFace& answer = known->second;
-  if (fresh) answer = FindPlainFace(faces, family, name);
+  if (fresh) answer = FindPlainFace(state, family, name);
   if (!answer.found) return false;
   file = answer.file;
   index = answer.index;

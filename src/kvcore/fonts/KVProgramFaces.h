@@ -2,8 +2,10 @@
 // The faces the program can find by name without fontconfig: those of its own font folders (handed
 // over to the font setup) and the interface font's files. Their names are read from the files with
 // FreeType, once for a set of folders, so that text drawn at start-up in the program's own faces
-// needs neither fontconfig's configuration nor the list of every installed face.
+// needs neither fontconfig's configuration nor the list of every installed face. A file is read
+// when a question first needs it: a name found in the first file leaves the others unread.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,9 @@ struct ProgramFace {
 const std::vector<std::string>& InterfaceFontFiles();
 
 // The faces of the own font folders (sub-folders included, in name order), then those of the
-// interface font files; files that are not fonts are left out.
-const std::vector<ProgramFace>& ProgramFaces();
+// interface font files; files that are not fonts are left out. (A face stays where it is while
+// more files are read.)
+const std::deque<ProgramFace>& ProgramFaces();
 
 // The program face a name asks for, compared as the font list compares it (its full name, else its
 // family; case does not count); null when none has it.

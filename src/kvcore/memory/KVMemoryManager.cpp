@@ -115,17 +115,9 @@ void* KVCheckAlloc(unsigned long size) {
   return p;
 }
 
-short GetLog2(short n) {
-  if (n > 16384) return 15;
-  if (n <= 2) return 1;
-  return static_cast<short>(std::bit_width(static_cast<unsigned>(n - 1)));
-}
+short GetLog2(short n) { return kvmem_detail::Log2Of(n); }
 
-short KVMemClassForSize(unsigned long size) {
-  short log2 = GetLog2(static_cast<short>(size));
-  if (log2 <= 5) return static_cast<short>(((size - 1) >> 2) + 1);
-  return static_cast<short>(4 * log2 + ((size - 1) >> (log2 - 3)) - 16);
-}
+short KVMemClassForSize(unsigned long size) { return kvmem_detail::ClassForSize(size); }
 
 // --- Blocks ----------------------------------------------------------------------
 
@@ -179,9 +171,6 @@ KVMemMgr::KVMemMgr() {
       size = static_cast<short>(size + (1 << k));
       fChunkSize[cls++] = size;
     }
-  fClassOfSize[0] = 0;
-  for (unsigned long size = 1; size <= kKVMemPoolLimit; ++size)
-    fClassOfSize[size] = static_cast<std::uint8_t>(KVMemClassForSize(size));
   gSysLive = new (std::nothrow) std::unordered_set<std::uintptr_t>;
   gSysFreed = new (std::nothrow) std::unordered_set<std::uintptr_t>;
 }

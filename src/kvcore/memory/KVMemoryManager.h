@@ -15,6 +15,8 @@
 // by masking, and a map of live blocks lets free and reallocation recognise
 // a pointer without reading memory that is not the manager's.
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,6 +69,33 @@ inline constexpr unsigned kKVMemSysHeader = 16;
 
 // The class serving a request of 1..4,096 bytes.
 short KVMemClassForSize(unsigned long size);
+
+namespace kvmem_detail {
+
+constexpr short Log2Of(short n) {
+  if (n > 16384) return 15;
+  if (n <= 2) return 1;
+  return static_cast<short>(std::bit_width(static_cast<unsigned>(n - 1)));
+}
+
+constexpr short ClassForSize(unsigned long size) {
+  const short log2 = Log2Of(static_cast<short>(size));
+  if (log2 <= 5) return static_cast<short>(((size - 1) >> 2) + 1);
+  return static_cast<short>(4 * log2 + ((size - 1) >> (log2 - 3)) - 16);
+}
+
+constexpr std::array<std::uint8_t, kKVMemPoolLimit + 1> ClassTable() {
+  std::array<std::uint8_t, kKVMemPoolLimit + 1> table{};
+  for (unsigned long size = 1; size <= kKVMemPoolLimit; ++size)
+    table[size] = static_cast<std::uint8_t>(ClassForSize(size));
+  return table;
+}
+
+}  // namespace kvmem_detail
+
+// KVMemClassForSize by request size (0 for 0), made by the compiler: the allocator's first
+// request does not compute it.
+inline constexpr std::array<std::uint8_t, kKVMemPoolLimit + 1> kKVMemClassOfSize = kvmem_detail::ClassTable();
 
 class KVMemMgrBlock {
  public:
@@ -147,7 +176,7 @@ class KVMemMgr {
   // The common cases without a call: a chunk for 1..4,096 bytes from the current block, and a
   // chunk given back to a block that keeps other chunks.
   KVMemMgrData* AllocForSize(unsigned long size) {
-    const short cls = fClassOfSize[size];
+    const short cls = kKVMemClassOfSize[size];
     if (KVMemMgrBlock* b = fCurrent[cls]; b && b->fFirstFree != 0) {
       if (KVMemMgrData* d = b->FindMemToAlloc()) {
         if (b->fFirstFree == 0) --fBlocksWithRoom[cls];
@@ -211,8 +240,7 @@ class KVMemMgr {
   KVMemMgrBlock* fTail[kKVMemClassSlots];
   KVMemMgrBlock* fCurrent[kKVMemClassSlots];
   short fChunkSize[kKVMemClassSlots];
-  int fBlocksWithRoom[kKVMemClassSlots];           // blocks of the class with a free chunk
-  std::uint8_t fClassOfSize[kKVMemPoolLimit + 1];  // KVMemClassForSize, looked up
+  int fBlocksWithRoom[kKVMemClassSlots];  // blocks of the class with a free chunk
 };
 
 // The one manager, made by the first allocation and never destroyed.

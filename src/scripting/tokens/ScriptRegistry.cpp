@@ -39,6 +39,15 @@ void append_keyword(const char* keyword, script_handler handler, bool alternate)
       handler, offset, static_cast<std::uint16_t>(alternate)};
 }
 
+// The first keyword entry with this text, compared in the pool without a copy: the alternates
+// look themselves up as they register, a few hundred times at start-up.
+int find_keyword_text(const char* text) {
+  const char* pool = g_keyword_pool.c_str();
+  for (int i = 0; i < g_tables->n_kw_table; ++i)
+    if (std::strcmp(text, pool + g_tables->kw_table[static_cast<std::size_t>(i)].text_offset) == 0) return i;
+  return -1;
+}
+
 bool keywords_full() {
   if (g_tables->n_kw_table < kKeywordCapacity) return false;
   scripting_stop_alert(kAlertKeywordTableFull);
@@ -97,7 +106,7 @@ void register_keyword(const char* keyword, script_handler handler) {
 
 void register_keyword_alternate(const char* keyword, script_handler handler, bool alternate) {
   if (!g_tables || keywords_full()) return;
-  if (find_keyword(keyword) >= 0) {
+  if (find_keyword_text(keyword) >= 0) {
     scripting_stop_alert(kAlertKeywordRegisteredTwice);
     return;
   }
@@ -131,10 +140,9 @@ const char* keyword_text(int index) {
 }
 
 int find_keyword(const std::string& text) {
-  if (!g_tables) return -1;
-  for (int i = 0; i < g_tables->n_kw_table; ++i)
-    if (text == keyword_text(i)) return i;
-  return -1;
+  // A text holding a zero byte is no keyword's.
+  if (!g_tables || text.find('\0') != std::string::npos) return -1;
+  return find_keyword_text(text.c_str());
 }
 
 script_handler handler_for_token(const token_header& header) {

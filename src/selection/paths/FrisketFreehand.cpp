@@ -47,8 +47,7 @@ void store(FreehandView const& view, int32_t const* window_point, int32_t pressu
 }
 
 bool ready(FreehandView const& view, int32_t const* point) {
-  frisket const* f = frisket_set_state.entry_frisket;
-  return view.doc && point && f && f->points && frisket_set_state.entry_frisket_pressure;
+  return view.doc && point && entry_frisket_buffers();
 }
 
 }  // namespace

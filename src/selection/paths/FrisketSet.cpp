@@ -335,19 +335,21 @@ void change_friskets(canvas* doc) {
 bool frisket_init() {
   frisket_term();
   auto* entry = new (std::nothrow) frisket;
-  void* points = std::calloc(1, kEntryPointBytes);
-  void* pressure = std::calloc(1, kEntryPressureBytes);
-  if (!entry || !points || !pressure) {
-    delete entry;
-    std::free(points);
-    std::free(pressure);
-    return false;
-  }
-  entry->points = static_cast<int32_t*>(points);
+  if (!entry) return false;
   frisket_set_state.entry_frisket = entry;
-  frisket_set_state.entry_frisket_pressure = static_cast<char*>(pressure);
   entry_frisket_init();
   return true;
+}
+
+bool entry_frisket_buffers() {
+  frisket* entry = frisket_set_state.entry_frisket;
+  if (!entry) return false;
+  if (entry->points && frisket_set_state.entry_frisket_pressure) return true;
+  // 60 KB of fresh pages that a session without a lasso or a pen stroke never needs.
+  if (!entry->points) entry->points = static_cast<int32_t*>(std::calloc(1, kEntryPointBytes));
+  if (!frisket_set_state.entry_frisket_pressure)
+    frisket_set_state.entry_frisket_pressure = static_cast<char*>(std::calloc(1, kEntryPressureBytes));
+  return entry->points && frisket_set_state.entry_frisket_pressure;
 }
 
 void frisket_term() {

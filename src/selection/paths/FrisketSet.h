@@ -80,8 +80,11 @@ struct FrisketSetState {
 };
 extern FrisketSetState frisket_set_state;
 
-// At start-up: the entry path and its work buffers; false when memory runs out.
+// At start-up: the entry path; false when memory runs out.
 bool frisket_init();
+// The entry path's point and pressure buffers, made when the first point is drawn into it; false
+// when there is no entry path or memory runs out.
+bool entry_frisket_buffers();
 // Frees what frisket_init made (at quit and in tests).
 void frisket_term();
 // Empties the entry path and names it with the next default name.
