@@ -142,8 +142,9 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // reads the font configuration, lists the installed fonts, fills the font menu, writes what the
 // checks of the shipped files found, opens the weave library and the looks file (a first run
 // copies them for the user), makes the user's empty libraries, builds the current brush's
-// dabs, sets up colour management, builds the pen's pressure table and gives the sketchbook's page
-// its auto-painting settings after ready, and puts the settings files its steps changed on disk
+// dabs, sets up colour management, builds the pen's pressure table, gives the sketchbook's page
+// its auto-painting settings and puts the book among the recent documents after ready, and puts
+// the settings files its steps changed on disk
 // last; a first run also leaves the cache of the brush it passed through on the way to its start
 // brush, and the blank page of its new sketchbook for then, and a quit straight after ready still
 // writes it: the next run finds it in the book and makes none, and checks that it can write the
@@ -164,24 +165,26 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_GT(first.pageFaults, 0);
   // The cache of the variant the start brushes go past is held before the start brush is
   // installed, whose dabs are built after it.
-  EXPECT_EQ(first.afterReady,
-            (std::vector<std::string>{
-                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
-                "verified files record", "weave library", "user's selection library",
-                "user's image portfolio", "user's pattern and nozzle libraries", "brush looks file",
-                "brush cache", "current brush's dabs", "colour management", "pressure table",
-                "page's auto-painting settings", "sketchbook's new page", "settings files"}));
+  EXPECT_EQ(
+      first.afterReady,
+      (std::vector<std::string>{
+          "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+          "verified files record", "weave library", "user's selection library", "user's image portfolio",
+          "user's pattern and nozzle libraries", "brush looks file", "brush cache", "current brush's dabs",
+          "colour management", "pressure table", "page's auto-painting settings", "sketchbook's new page",
+          "sketchbook in the recent documents", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
   EXPECT_GT(second.pageFaults, 0);
-  EXPECT_EQ(second.afterReady,
-            (std::vector<std::string>{
-                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
-                "verified files record", "weave library", "user's selection library",
-                "user's image portfolio", "user's pattern and nozzle libraries", "brush looks file",
-                "current brush's dabs", "colour management", "pressure table",
-                "page's auto-painting settings", "sketchbook's write check", "settings files"}))
+  EXPECT_EQ(
+      second.afterReady,
+      (std::vector<std::string>{
+          "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+          "verified files record", "weave library", "user's selection library", "user's image portfolio",
+          "user's pattern and nozzle libraries", "brush looks file", "current brush's dabs",
+          "colour management", "pressure table", "page's auto-painting settings", "sketchbook's write check",
+          "sketchbook in the recent documents", "settings files"}))
       << "the page was written";
 }
 
