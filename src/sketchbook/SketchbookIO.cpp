@@ -383,8 +383,10 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
   // A new book is written whole, as SQLite would write it, rather than made by SQL; where the file
   // system cannot do that, SQL makes it.
   bool const placed = !exists && placeNewBookFile(utf8(path), defaults);
-  // A failure here is the caller's (a folder that does not exist).
-  if (check != BookCheck::kBook) db.open(path);
+  // A failure here is the caller's (a folder that does not exist). A book just placed holds what
+  // the image does: its connection waits for its first statement.
+  if (placed) db.openWhenUsed(path);
+  else if (check != BookCheck::kBook) db.open(path);
   if (!exists) {
     if (placed) {
       takeNewBook(defaults);
