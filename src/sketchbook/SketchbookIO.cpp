@@ -469,14 +469,21 @@ void SketchbookSQLiteIO::checkWrites() {
 
 void SketchbookSQLiteIO::loadSketchbook() {
   try {
-    CppSQLite3Table book = db.getTable("select * from book_params where revision=0");
-    book.setRow(0);
-    params.height = std::int16_t(book.getIntField("height", 0));
-    params.width = std::int16_t(book.getIntField("width", 0));
-    params.dimensionUnit = std::int16_t(book.getIntField("dim_unit", 0));
-    params.resolution = book.getFloatField("resolution", 0.0);
-    params.resolutionUnit = std::int16_t(book.getIntField("res_unit", 0));
-    int const current = book.getIntField("cur_page", 0);
+    int current = 0;
+    {
+      // Stepped, not copied into a table first; each value read as its text, NULL as 0.
+      CppSQLite3Query book = db.execQuery(
+          "select height, width, dim_unit, resolution, res_unit, cur_page from book_params where revision=0");
+      if (book.eof()) throw CppSQLite3Exception(CPPSQLITE_ERROR, "the book has no settings");
+      auto const text = [&book](int column) { return book.fieldValue(column); };
+      auto const integer = [&text](int column) { return text(column) ? std::atoi(text(column)) : 0; };
+      params.height = std::int16_t(integer(0));
+      params.width = std::int16_t(integer(1));
+      params.dimensionUnit = std::int16_t(integer(2));
+      params.resolution = text(3) ? std::atof(text(3)) : 0.0;
+      params.resolutionUnit = std::int16_t(integer(4));
+      current = integer(5);
+    }
     savedParams = params;
     savedCurrent = std::to_string(current);
     savedParamsKnown = true;
