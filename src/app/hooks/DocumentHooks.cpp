@@ -201,19 +201,22 @@ struct HeldBookUse {
   bool holding = false;
   std::wstring path;
 };
-HeldBookUse gHeldBookUse;
+HeldBookUse& held_book_use() {
+  static HeldBookUse held;
+  return held;
+}
 
 void AddBookToRecentDocuments(std::wstring const& path) {
   add_file_to_recent_documents_list(path, std::filesystem::path(path).stem().wstring(), true);
 }
 
 void BookUsed(std::wstring const& path) {
-  if (gHeldBookUse.holding) gHeldBookUse.path = path;
+  if (held_book_use().holding) held_book_use().path = path;
   else AddBookToRecentDocuments(path);
 }
 
 void AddHeldBookToRecentDocuments() {
-  if (std::wstring const path = std::exchange(gHeldBookUse.path, {}); !path.empty())
+  if (std::wstring const path = std::exchange(held_book_use().path, {}); !path.empty())
     AddBookToRecentDocuments(path);
 }
 
@@ -424,16 +427,16 @@ bool openSketchbook(AppContext&, std::string& error) {
   Sketchbook::holdWriteChecks(true);
   // The page's auto-painting settings too: a new page's read the style files.
   AutoPainting::HoldChanges(true);
-  gHeldBookUse.holding = true;
+  held_book_use().holding = true;
   const bool opened = Sketchbook::initInstance(PreferencesData::mgAtLaunch);
-  gHeldBookUse.holding = false;
+  held_book_use().holding = false;
   AutoPainting::HoldChanges(false);
   if (AutoPainting::ChangesWaiting()) deferUntilIdle("page's auto-painting settings", RunHeldAutoPainting);
   Sketchbook::holdWriteChecks(false);
   Sketchbook::holdNewPageSaves(0);
   if (opened && Sketchbook::writeCheckWaiting()) deferUntilIdle("sketchbook's write check", CheckBookWrites);
   if (opened && Sketchbook::pageWaiting()) deferUntilIdle("sketchbook's new page", SaveWaitingPage);
-  if (!gHeldBookUse.path.empty())
+  if (!held_book_use().path.empty())
     deferUntilIdle("sketchbook in the recent documents", AddHeldBookToRecentDocuments);
   if (opened) {
     std::vector<TKVStringUTF8> waiting;
