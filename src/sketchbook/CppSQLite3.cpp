@@ -336,6 +336,7 @@ CppSQLite3DB::CppSQLite3DB() : fBusyTimeoutMs(defaultBusyTimeoutMs) {}
 CppSQLite3DB::~CppSQLite3DB() { close(); }
 
 void CppSQLite3DB::open(char const* path) {
+  fWaitingPath.clear();
   TakeCachePagesAsNeeded();
   int const result = sqlite3_open(path, &fDB);
   if (result != SQLITE_OK) {
@@ -358,6 +359,11 @@ void CppSQLite3DB::open(char const* path) {
       fDB, 1000, [](void*) -> int { return platform::QuitSignal::pending() ? 1 : 0; }, nullptr);
 }
 
+void CppSQLite3DB::openWhenUsed(char const* path) {
+  close();
+  fWaitingPath = path;
+}
+
 void CppSQLite3DB::setBusyTimeout(int ms) {
   if (fDB) sqlite3_busy_timeout(fDB, ms);
 }
@@ -371,9 +377,14 @@ bool CppSQLite3DB::inTransaction() const { return fDB && !sqlite3_get_autocommit
 void CppSQLite3DB::close() {
   if (fDB) sqlite3_close(fDB);
   fDB = nullptr;
+  fWaitingPath.clear();
 }
 
-void CppSQLite3DB::checkDB() const {
+void CppSQLite3DB::checkDB() {
+  if (!fDB && !fWaitingPath.empty()) {
+    std::string const path = std::exchange(fWaitingPath, {});
+    open(path.c_str());
+  }
   if (!fDB) misuse("Database not open");
 }
 
@@ -395,7 +406,8 @@ sqlite3_stmt* CppSQLite3DB::compile(char const* sql) {
 }
 
 CppSQLite3Statement CppSQLite3DB::compileStatement(char const* sql) {
-  return CppSQLite3Statement(fDB, compile(sql));
+  sqlite3_stmt* statement = compile(sql);  // first: it may open the connection
+  return CppSQLite3Statement(fDB, statement);
 }
 
 CppSQLite3Query CppSQLite3DB::execQuery(char const* sql) {
@@ -440,6 +452,11 @@ namespace Vonti::Tessary::Quillard {
 void CppSQLite3DBUnicode::open(std::wstring const& path) {
   TKVStringUTF8 const utf8(path);
   CppSQLite3DB::open(utf8.ToUTF8().c_str());
+}
+
+void CppSQLite3DBUnicode::openWhenUsed(std::wstring const& path) {
+  TKVStringUTF8 const utf8(path);
+  CppSQLite3DB::openWhenUsed(utf8.ToUTF8().c_str());
 }
 
 }  // namespace Vonti::Tessary::Quillard

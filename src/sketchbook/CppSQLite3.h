@@ -137,8 +137,11 @@ class CppSQLite3DB {
   // Opens with SQLite's defensive settings: the schema is not trusted, triggers and views never
   // run, and a quit signal interrupts a long statement (SQLITE_INTERRUPT).
   void open(char const* path);
+  // Opens at the first statement instead: for a file known to be sound, whose opening (the
+  // library's own start with it) can wait until the connection is first used.
+  void openWhenUsed(char const* path);
   void close();
-  bool isOpen() const { return fDB != nullptr; }
+  bool isOpen() const { return fDB != nullptr || !fWaitingPath.empty(); }
   // How long statements of this connection wait for a lock another process holds.
   void setBusyTimeout(int ms);
   // Back to the wait the connection was opened with.
@@ -159,10 +162,12 @@ class CppSQLite3DB {
 
  protected:
   sqlite3_stmt* compile(char const* sql);
-  void checkDB() const;
+  // Opens a connection that waits to be opened.
+  void checkDB();
 
   sqlite3* fDB = nullptr;
   int fBusyTimeoutMs;
+  std::string fWaitingPath;
 };
 
 namespace Vonti::Tessary::Quillard {
@@ -171,7 +176,9 @@ namespace Vonti::Tessary::Quillard {
 class CppSQLite3DBUnicode : public CppSQLite3DB {
  public:
   using CppSQLite3DB::open;
+  using CppSQLite3DB::openWhenUsed;
   void open(std::wstring const& path);
+  void openWhenUsed(std::wstring const& path);
 };
 
 }  // namespace Vonti::Tessary::Quillard

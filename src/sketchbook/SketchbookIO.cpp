@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "kvcore/files/KVFilePosix.h"
 #include "kvcore/files/KVUserFile.h"
 #include "picture/model/Canvas.h"
+#include "sketchbook/NewBookImage.h"
 #include "sketchbook/SketchbookText.h"
 
 namespace Vonti::Tessary::Quillard {
@@ -40,6 +42,17 @@ constexpr short kNativeFileType = 1;  // TsryFileType of a native document
 
 // The four tables of a book.
 constexpr char const* kBookTables[] = {"book_params", "image_data", "meta_data", "page_order"};
+// Each as SQLite keeps the statement that made it, in a book this program made: a book whose four
+// tables read so has every column below.
+constexpr std::string_view kOwnTableStatements[] = {
+    "CREATE TABLE book_params( revision decimal PRIMARY KEY, height decimal, width decimal, dim_unit "
+    "decimal, "
+    "resolution float, res_unit decimal, cur_page decimal )",
+    "CREATE TABLE image_data( page_id decimal PRIMARY KEY, riff_blob blob )",
+    "CREATE TABLE meta_data( page_id decimal PRIMARY KEY, preview_jpeg_blob blob, height decimal, width "
+    "decimal, resolution float )",
+    "CREATE TABLE page_order( page_id decimal )"};
+static_assert(std::size(kOwnTableStatements) == std::size(kBookTables));
 // Every column of them that the program reads and writes: the statement compiles only when each is
 // there.
 constexpr char kBookColumnsQuery[] =
@@ -210,14 +223,19 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
   // nothing but them and the indexes SQLite makes for their keys: a trigger, a view or a table of
   // its own would be SQL the file brings with it.
   bool present[std::size(kBookTables)] = {};
+  bool ownStatements = true;
   std::string firstForeign;
-  CppSQLite3Query schema = db.execQuery("select type, name, tbl_name from sqlite_master");
+  CppSQLite3Query schema = db.execQuery("select type, name, tbl_name, sql from sqlite_master");
   for (; !schema.eof(); schema.nextRow()) {
     std::string const type = schema.fieldValue(0) ? schema.fieldValue(0) : "";
     std::string const name = schema.fieldValue(1) ? schema.fieldValue(1) : "";
     std::string const table = schema.fieldValue(2) ? schema.fieldValue(2) : "";
     std::size_t const at = type == "table" ? bookTableIndex(name) : std::size(kBookTables);
-    if (at < std::size(kBookTables)) present[at] = true;
+    if (at < std::size(kBookTables)) {
+      present[at] = true;
+      char const* sql = schema.fieldValue(3);
+      ownStatements = ownStatements && sql && kOwnTableStatements[at] == sql;
+    }
     bool const own =
         at < std::size(kBookTables) || (type == "index" && name.rfind("sqlite_autoindex_", 0) == 0 &&
                                         bookTableIndex(table) < std::size(kBookTables));
@@ -230,9 +248,10 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
     return BookCheck::kForeign;
   }
   // A table without a column the program uses is no book's either: each read or save of it
-  // would fail. One statement names them all.
+  // would fail. One statement names them all; tables made as this program makes them need not
+  // be asked.
   try {
-    db.compileStatement(kBookColumnsQuery);
+    if (!ownStatements) db.compileStatement(kBookColumnsQuery);
   } catch (CppSQLite3Exception const& e) {
     if (e.errorCode() == 1 /* SQLITE_ERROR: no such column */) return BookCheck::kNoBook;
     throw;
@@ -328,6 +347,7 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
   bookPath = path;
   bookName = nameWithoutExtension(path);
   writeCheckPending = false;
+  holdsNoPages = false;
   refusal = BookRefusal::kNone;
   refusalDetail.clear();
   setAsideOddCompanions();
@@ -360,14 +380,23 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
       exists = false;
     }
   }
-  // A failure here is the caller's (a folder that does not exist).
-  if (check != BookCheck::kBook) db.open(path);
+  // A new book is written whole, as SQLite would write it, rather than made by SQL; where the file
+  // system cannot do that, SQL makes it.
+  bool const placed = !exists && placeNewBookFile(utf8(path), defaults);
+  // A failure here is the caller's (a folder that does not exist). A book just placed holds what
+  // the image does: its connection waits for its first statement.
+  if (placed) db.openWhenUsed(path);
+  else if (check != BookCheck::kBook) db.open(path);
   if (!exists) {
-    try {
-      createTables(defaults);
-    } catch (CppSQLite3Exception const&) {
-      db.close();
-      return;
+    if (placed) {
+      takeNewBook(defaults);
+    } else {
+      try {
+        createTables(defaults);
+      } catch (CppSQLite3Exception const&) {
+        db.close();
+        return;
+      }
     }
     if (!replaced.empty()) {
       // The window shows a new, empty book under the old name: the user must know why.
@@ -382,9 +411,31 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
     endReading();
     checkWrites();
   }
+  if (placed) return;
   beginReading();
   loadSketchbook();
   endReading();
+}
+
+bool SketchbookSQLiteIO::holdsNoPagesStill() {
+  // Another program may have written a page into the new book meanwhile: then it is read.
+  if (holdsNoPages && !stillAsPlaced(utf8(bookPath))) holdsNoPages = false;
+  return holdsNoPages;
+}
+
+void SketchbookSQLiteIO::takeNewBook(SketchbookPersistentData const& defaults) {
+  // What loadSketchbook would read from it: the settings as given, no pages, and for the current
+  // page the first free key.
+  params = defaults;
+  params.resolution = resolutionAsRead(defaults.resolution);
+  savedParams = params;
+  savedCurrent = "0";
+  savedParamsKnown = true;
+  savedOrder.clear();
+  savedRowids.clear();
+  pages.setFileKeys(savedOrder);
+  currentPage.setPage(TKVStringUTF8("1"));
+  holdsNoPages = true;
 }
 
 void SketchbookSQLiteIO::beginReading() {
@@ -418,14 +469,21 @@ void SketchbookSQLiteIO::checkWrites() {
 
 void SketchbookSQLiteIO::loadSketchbook() {
   try {
-    CppSQLite3Table book = db.getTable("select * from book_params where revision=0");
-    book.setRow(0);
-    params.height = std::int16_t(book.getIntField("height", 0));
-    params.width = std::int16_t(book.getIntField("width", 0));
-    params.dimensionUnit = std::int16_t(book.getIntField("dim_unit", 0));
-    params.resolution = book.getFloatField("resolution", 0.0);
-    params.resolutionUnit = std::int16_t(book.getIntField("res_unit", 0));
-    int const current = book.getIntField("cur_page", 0);
+    int current = 0;
+    {
+      // Stepped, not copied into a table first; each value read as its text, NULL as 0.
+      CppSQLite3Query book = db.execQuery(
+          "select height, width, dim_unit, resolution, res_unit, cur_page from book_params where revision=0");
+      if (book.eof()) throw CppSQLite3Exception(CPPSQLITE_ERROR, "the book has no settings");
+      auto const text = [&book](int column) { return book.fieldValue(column); };
+      auto const integer = [&text](int column) { return text(column) ? std::atoi(text(column)) : 0; };
+      params.height = std::int16_t(integer(0));
+      params.width = std::int16_t(integer(1));
+      params.dimensionUnit = std::int16_t(integer(2));
+      params.resolution = text(3) ? std::atof(text(3)) : 0.0;
+      params.resolutionUnit = std::int16_t(integer(4));
+      current = integer(5);
+    }
     savedParams = params;
     savedCurrent = std::to_string(current);
     savedParamsKnown = true;
@@ -533,6 +591,7 @@ bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, b
   std::vector<std::uint8_t> const& bytes = stream.bytes();
   std::string const id = key.ToUTF8();
   checkWrites();
+  holdsNoPages = false;
   // The page and its preview go in one transaction: one flush to disk instead of two.
   try {
     db.execDML("begin transaction;");
@@ -605,6 +664,7 @@ void SketchbookSQLiteIO::updateThumbnails() {
 }
 
 canvas* SketchbookSQLiteIO::readPage(TKVStringUTF8 const& key) {
+  if (holdsNoPagesStill()) return nullptr;
   canvas* page = nullptr;
   try {
     CppSQLite3Statement select = db.compileStatement("select * from image_data where page_id=?");
@@ -626,6 +686,7 @@ canvas* SketchbookSQLiteIO::readPage(TKVStringUTF8 const& key) {
 }
 
 bool SketchbookSQLiteIO::hasStoredPage(TKVStringUTF8 const& key) {
+  if (holdsNoPagesStill()) return false;
   try {
     CppSQLite3Statement select =
         db.compileStatement("select page_id from image_data where page_id=? and length(riff_blob) > 0");
@@ -734,6 +795,7 @@ bool SketchbookSQLiteIO::saveBookToLocation(std::wstring const& path) {
 
 void SketchbookSQLiteIO::copyFrom(SketchbookSQLiteIO const& other) {
   finalizeIO();
+  holdsNoPages = false;
   params = other.params;
   bookPath = other.bookPath;
   bookName = other.bookName;
@@ -747,6 +809,7 @@ void SketchbookSQLiteIO::copyFrom(SketchbookSQLiteIO const& other) {
 }
 
 void SketchbookSQLiteIO::finalizeIO() {
+  holdsNoPages = false;
   if (!db.isOpen()) return;
   checkWrites();
   try {

@@ -246,6 +246,9 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // database error.
   bool storePreview(canvas* page, TKVStringUTF8 const& key);
   void createTables(SketchbookPersistentData const& defaults);
+  // The state of a book just placed from its image, as loading it would leave it.
+  void takeNewBook(SketchbookPersistentData const& defaults);
+  bool holdsNoPagesStill();
 
   std::wstring bookName;
   CppSQLite3DBUnicode db;
@@ -264,6 +267,9 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   bool savedParamsKnown = false;
   SketchbookPersistentData savedParams;
   std::string savedCurrent;
+  // A book just placed from its image, into which no page has been written yet: while its file is
+  // as placed it holds none, which needs no reading of its schema to know.
+  bool holdsNoPages = false;
 };
 
 }  // namespace Vonti::Tessary::Quillard

@@ -178,6 +178,42 @@ TEST_F(DatabaseWrapper, BindsCopyAndAStatementRunsAgain) {
   EXPECT_EQ(db.execScalar("select count(*) from t"), 3);
 }
 
+// A connection opened when used counts as open, touches no file until its first statement, opens
+// at whichever statement comes first, and closed before any leaves nothing behind.
+TEST_F(DatabaseWrapper, AConnectionOpenedWhenUsedOpensAtItsFirstStatement) {
+  const struct {
+    const char* what;
+    std::function<void(CppSQLite3DB&)> first;
+  } cases[] = {
+      {"a statement run", [](CppSQLite3DB& d) { d.execDML("create table u( x );"); }},
+      {"a statement compiled", [](CppSQLite3DB& d) { d.compileStatement("select 1"); }},
+      {"a query", [](CppSQLite3DB& d) { d.execQuery("select 1"); }},
+      {"a table read", [](CppSQLite3DB& d) { d.getTable("select 1"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = scratch.root() / "later.db";
+    fs::remove(file);
+    CppSQLite3DB later;
+    later.openWhenUsed(file.c_str());
+    EXPECT_TRUE(later.isOpen());
+    EXPECT_FALSE(later.inTransaction());
+    EXPECT_FALSE(fs::exists(file)) << "nothing opened yet";
+    c.first(later);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(later.isOpen());
+    later.close();
+    EXPECT_FALSE(later.isOpen());
+  }
+  const fs::path unused = scratch.root() / "unused.db";
+  CppSQLite3DB closed;
+  closed.openWhenUsed(unused.c_str());
+  closed.close();
+  EXPECT_FALSE(closed.isOpen());
+  EXPECT_THROW(closed.execDML("select 1"), CppSQLite3Exception) << "closed stays closed";
+  EXPECT_FALSE(fs::exists(unused));
+}
+
 }  // namespace
 
 namespace {

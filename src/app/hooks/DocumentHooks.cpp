@@ -195,6 +195,31 @@ void ClosePageWindow(canvas* page) {
   else dispose_picture(page);
 }
 
+// The book a start opens joins the recent documents after ready: nothing reads the list before the
+// first event, which the work left for then comes before.
+struct HeldBookUse {
+  bool holding = false;
+  std::wstring path;
+};
+HeldBookUse& held_book_use() {
+  static HeldBookUse held;
+  return held;
+}
+
+void AddBookToRecentDocuments(std::wstring const& path) {
+  add_file_to_recent_documents_list(path, std::filesystem::path(path).stem().wstring(), true);
+}
+
+void BookUsed(std::wstring const& path) {
+  if (held_book_use().holding) held_book_use().path = path;
+  else AddBookToRecentDocuments(path);
+}
+
+void AddHeldBookToRecentDocuments() {
+  if (std::wstring const path = std::exchange(held_book_use().path, {}); !path.empty())
+    AddBookToRecentDocuments(path);
+}
+
 void PageActivated(canvas* page) {
   if (page && page->edit_area) page->edit_area->Invalidate();
   flo_reset(true);
@@ -304,9 +329,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   };
   book.last_operation_aborted = [] { return g_lastOperationWasAborted; };
   book.update_cut_copy_paste_state = menu_update;
-  book.book_used = [](std::wstring const& path) {
-    add_file_to_recent_documents_list(path, std::filesystem::path(path).stem().wstring(), true);
-  };
+  book.book_used = BookUsed;
   return true;
 }
 
@@ -404,13 +427,17 @@ bool openSketchbook(AppContext&, std::string& error) {
   Sketchbook::holdWriteChecks(true);
   // The page's auto-painting settings too: a new page's read the style files.
   AutoPainting::HoldChanges(true);
+  held_book_use().holding = true;
   const bool opened = Sketchbook::initInstance(PreferencesData::mgAtLaunch);
+  held_book_use().holding = false;
   AutoPainting::HoldChanges(false);
   if (AutoPainting::ChangesWaiting()) deferUntilIdle("page's auto-painting settings", RunHeldAutoPainting);
   Sketchbook::holdWriteChecks(false);
   Sketchbook::holdNewPageSaves(0);
   if (opened && Sketchbook::writeCheckWaiting()) deferUntilIdle("sketchbook's write check", CheckBookWrites);
   if (opened && Sketchbook::pageWaiting()) deferUntilIdle("sketchbook's new page", SaveWaitingPage);
+  if (!held_book_use().path.empty())
+    deferUntilIdle("sketchbook in the recent documents", AddHeldBookToRecentDocuments);
   if (opened) {
     std::vector<TKVStringUTF8> waiting;
     waiting.swap(gWaitingPages);
@@ -424,6 +451,7 @@ bool openSketchbook(AppContext&, std::string& error) {
 }
 
 bool saveSketchbookAtQuit() {
+  runDeferredTask(AddHeldBookToRecentDocuments);
   runDeferredTask(CheckBookWrites);
   runDeferredTask(SaveWaitingPage);
   Sketchbook::saveBook(false);

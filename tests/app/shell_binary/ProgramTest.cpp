@@ -143,8 +143,9 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // checks of the shipped files found, opens the weave library and the looks file (a first run
 // copies them for the user), makes the user's empty libraries, removes what interrupted writes
 // left in the user's brush library, stores the plug-ins' icon records, builds the current brush's
-// dabs, sets up colour management, builds the pen's pressure table and gives the sketchbook's page
-// its auto-painting settings after ready, and puts the settings files its steps changed on disk
+// dabs, sets up colour management, builds the pen's pressure table, gives the sketchbook's page
+// its auto-painting settings and puts the book among the recent documents after ready, and puts
+// the settings files its steps changed on disk
 // last; a first run also leaves the cache of the brush it passed through on the way to its start
 // brush, and the blank page of its new sketchbook for then, and a quit straight after ready still
 // writes it: the next run finds it in the book and makes none, and checks that it can write the
@@ -171,9 +172,9 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
           "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
           "verified files record", "weave library", "user's selection library", "user's image portfolio",
           "user's pattern and nozzle libraries", "brush looks file", "plug-in icon records",
-          "brush library leftovers", "brush cache",
-          "current brush's dabs", "colour management", "pressure table", "page's auto-painting settings",
-          "sketchbook's new page", "settings files"}));
+          "brush library leftovers", "brush cache", "current brush's dabs", "colour management",
+          "pressure table", "page's auto-painting settings", "sketchbook's new page",
+          "sketchbook in the recent documents", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
@@ -184,8 +185,8 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
                 "verified files record", "weave library", "user's selection library",
                 "user's image portfolio", "user's pattern and nozzle libraries", "brush looks file",
                 "plug-in icon records", "brush library leftovers", "current brush's dabs",
-                "colour management", "pressure table",
-                "page's auto-painting settings", "sketchbook's write check", "settings files"}))
+                "colour management", "pressure table", "page's auto-painting settings",
+                "sketchbook's write check", "sketchbook in the recent documents", "settings files"}))
       << "the page was written";
 }
 
