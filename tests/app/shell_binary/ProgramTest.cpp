@@ -166,27 +166,51 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_GT(first.pageFaults, 0);
   // The cache of the variant the start brushes go past is held before the start brush is
   // installed, whose dabs are built after it.
-  EXPECT_EQ(
-      first.afterReady,
-      (std::vector<std::string>{
-          "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
-          "verified files record", "weave library", "user's selection library", "user's image portfolio",
-          "user's pattern and nozzle libraries", "brush looks file", "plug-in icon records",
-          "brush library leftovers", "brush cache", "current brush's dabs", "colour management",
-          "pressure table", "page's auto-painting settings", "sketchbook's new page",
-          "sketchbook in the recent documents", "settings files"}));
+  EXPECT_EQ(first.afterReady, (std::vector<std::string>{"power notices",
+                                                        "brush pop-up menus",
+                                                        "font configuration",
+                                                        "installed fonts",
+                                                        "font menu",
+                                                        "verified files record",
+                                                        "weave library",
+                                                        "user's selection library",
+                                                        "user's image portfolio",
+                                                        "user's pattern and nozzle libraries",
+                                                        "brush looks file",
+                                                        "plug-in icon records",
+                                                        "brush library leftovers",
+                                                        "brush cache",
+                                                        "current brush's dabs",
+                                                        "colour management",
+                                                        "pressure table",
+                                                        "page's auto-painting settings",
+                                                        "sketchbook's new page",
+                                                        "sketchbook in the recent documents",
+                                                        "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
   EXPECT_GT(second.pageFaults, 0);
-  EXPECT_EQ(second.afterReady,
-            (std::vector<std::string>{
-                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
-                "verified files record", "weave library", "user's selection library",
-                "user's image portfolio", "user's pattern and nozzle libraries", "brush looks file",
-                "plug-in icon records", "brush library leftovers", "current brush's dabs",
-                "colour management", "pressure table", "page's auto-painting settings",
-                "sketchbook's write check", "sketchbook in the recent documents", "settings files"}))
+  EXPECT_EQ(second.afterReady, (std::vector<std::string>{"power notices",
+                                                         "brush pop-up menus",
+                                                         "font configuration",
+                                                         "installed fonts",
+                                                         "font menu",
+                                                         "verified files record",
+                                                         "weave library",
+                                                         "user's selection library",
+                                                         "user's image portfolio",
+                                                         "user's pattern and nozzle libraries",
+                                                         "brush looks file",
+                                                         "plug-in icon records",
+                                                         "brush library leftovers",
+                                                         "current brush's dabs",
+                                                         "colour management",
+                                                         "pressure table",
+                                                         "page's auto-painting settings",
+                                                         "sketchbook's write check",
+                                                         "sketchbook in the recent documents",
+                                                         "settings files"}))
       << "the page was written";
 }
 
