@@ -4,7 +4,6 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/WindowObjects.h"
-#include "palettes/scorecards/PropertyBar.h"
 #include "palettes/objects/FlatColorRect.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
@@ -23,9 +22,6 @@ void invalidate(palette* p) {
 }
 
 palette_state* find_state(palette* p, short number) {
-  // The property bar reads a state's text when the state is first asked for.
-  if (p->index == kPropertyBarPalette && p == CPaletteMgr::GetAt(kPropertyBarPalette))
-    return property_bar_state(number);
   for (TQueue* q = p->states.Begin(); q != p->states.End(); q = q->next)
     if (auto* s = static_cast<palette_state*>(q); s->number == number) return s;
   return nullptr;

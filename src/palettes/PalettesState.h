@@ -51,18 +51,6 @@ struct PalettesState {
   std::vector<std::pair<short, palette_obj*>>* joining = nullptr;
   // Who waits for a category's controls to be made, to fill them before they take its messages.
   std::vector<std::pair<short, void (*)(short)>> category_made_calls;
-  // The property bar's states whose text is read when the state is first needed: by number, with
-  // the categories its controls join (worked out when first asked), and the place in the order of
-  // messages from which the categories' messages are its own (those sent before the bar was made
-  // never reached it).
-  struct WaitingBarState {
-    short number = 0;
-    std::string text;
-    std::vector<short> categories;
-    bool categories_known = false;
-  };
-  std::vector<WaitingBarState> waiting_bar_states;
-  std::uint32_t bar_messages_from = 0;
   palette_obj* obj_with_focus = nullptr;
   short g_nKeyScript = 0;  // one keyboard script here, so it stays 0
   bool palettes_hidden = false;

@@ -16,10 +16,8 @@
 #include "palettes/controls/MenuControls.h"
 #include "palettes/PaletteStateText.h"
 #include "palettes/controls/ProgramRect.h"
-#include "palettes/scorecards/CardsOnDemand.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "palettes/sliders/SliderControl.h"
-#include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 
@@ -251,51 +249,6 @@ TEST_F(PropertyBar, TheBarShowsThePickedToolsStateOrHides) {
   show_property_bar_state(13);  // no bar: nothing to show
   EXPECT_FALSE(add_property_bar_state(kState, error));
   EXPECT_EQ(error, "there is no property bar");
-}
-
-// A state added to be read when needed waits until it is shown, asked for by number or its
-// category is asked for a control; its controls then take what their categories were sent after
-// it was added, not before.
-TEST_F(PropertyBar, AWaitingStateIsReadWhenFirstNeeded) {
-  const short size = short(NameToCategory("Text Point Size"));
-  enum class Ask { kShown, kByNumber, kByCategory };
-  const struct {
-    Ask ask;
-    bool disabled_after;  // else before the state was added
-  } kCases[] = {{Ask::kShown, true}, {Ask::kByNumber, true}, {Ask::kByCategory, true}, {Ask::kShown, false}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << int(c.ask) << (c.disabled_after ? " after" : " before"));
-    palette* bar = build_property_bar({20, 300});
-    ASSERT_NE(bar, nullptr);
-    std::string error;
-    if (!c.disabled_after) enable_disable_objects_in_updt_cat(false, size, false);
-    ASSERT_TRUE(add_property_bar_state_when_needed(kState, error)) << error;
-    EXPECT_FALSE(add_property_bar_state_when_needed(kState, error));
-    EXPECT_EQ(error, "the property bar has a state 13 already");
-    EXPECT_TRUE(bar->states.Empty()) << "not read yet";
-    EXPECT_TRUE(category_waits(size));
-    if (c.disabled_after) enable_disable_objects_in_updt_cat(false, size, false);
-    EXPECT_TRUE(bar->states.Empty()) << "a message sent is kept, not a reason to read";
-    switch (c.ask) {
-      case Ask::kShown:
-        show_property_bar_state(13);
-        ASSERT_NE(bar->current_state, nullptr);
-        EXPECT_EQ(bar->current_state->number, 13);
-        break;
-      case Ask::kByNumber:
-        EXPECT_NE(property_bar_state(13), nullptr);
-        break;
-      case Ask::kByCategory:
-        break;
-    }
-    auto* slider = dynamic_cast<slider_object*>(get_slider_object(size));
-    ASSERT_NE(slider, nullptr);
-    EXPECT_EQ(slider->disabled, c.disabled_after);
-    EXPECT_FALSE(bar->states.Empty());
-    EXPECT_EQ(property_bar_state(14), nullptr);
-    EXPECT_FALSE(category_waits(size));
-    dispose_property_bar();
-  }
 }
 
 // The user's choice to show the bar is the visibility service's: a tool with settings shows the

@@ -29,6 +29,12 @@ constexpr short kPairGap = 6, kLabelGap = 2;
 // Room right of the last object, as the states' own resources leave it.
 constexpr short kRightMargin = 4;
 
+palette_state* find_state(palette* p, short number) {
+  for (TQueue* q = p->states.Begin(); q != &p->states; q = q->next)
+    if (auto* s = static_cast<palette_state*>(q); s->number == number) return s;
+  return nullptr;
+}
+
 short object_count(const palette_state* state) {
   short n = 0;
   for (const TQueue* q = state->objects.Begin(); q != &state->objects; q = q->next) ++n;
@@ -113,7 +119,7 @@ void UpdateBrushPropBar() {
   if (!p) return;
   const short tool = CToolSelector::CurrentTool();
   const short number = brush_prop_bar_state(tool);
-  palette_state* state = number ? palettes::property_bar_state(number) : nullptr;
+  palette_state* state = number ? find_state(p, number) : nullptr;
   if (!state) return;
   RemoveTempBrushControls(p, state);
   palette_obj* last = last_object(state);

@@ -35,8 +35,7 @@ void build_property_bar(platform::Backend& backend, std::string& problems) {
     if (!res) continue;
     const std::string_view text(reinterpret_cast<const char*>(res->data.data()), res->data.size());
     std::string error;
-    // Each state is read when first needed; the one the start shows, at once then.
-    if (!palettes::add_property_bar_state_when_needed(text, error))
+    if (!palettes::add_property_bar_state(text, error))
       problems += "property bar state " + std::to_string(res->id()) + ": " + error + "\n";
     store.Release(res);
   }

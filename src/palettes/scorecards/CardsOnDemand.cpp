@@ -9,7 +9,6 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
-#include "palettes/scorecards/PropertyBar.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/scorecards/StandardCards.h"
 #include "palettes/sliders/SliderControl.h"
@@ -82,15 +81,15 @@ void hand_over(palette_obj* o, CategoryMessage kind, long value, const std::stri
   }
 }
 
-// Each object made is handed what its categories were sent after message `since`, oldest first.
-void hand_over_kept_messages(const Joined& joined, std::uint32_t since = 0) {
+// Each object made is handed what its categories were sent, oldest first.
+void hand_over_kept_messages(const Joined& joined) {
   for (const auto& [category, object] : joined) {
     const std::int16_t slot = palettes_state.category_message_slot[std::size_t(category)];
     if (!slot) continue;
     const CategoryMessages& kept = palettes_state.category_messages[std::size_t(slot - 1)];
     std::vector<std::size_t> kinds;
     for (std::size_t k = 0; k < CategoryMessages::kKinds; ++k)
-      if (kept.order[k] > since) kinds.push_back(k);
+      if (kept.order[k]) kinds.push_back(k);
     std::sort(kinds.begin(), kinds.end(),
               [&](std::size_t a, std::size_t b) { return kept.order[a] < kept.order[b]; });
     for (std::size_t k : kinds) {
@@ -214,8 +213,6 @@ void forget_pending_controls() {
   pending().clear();
   palettes_state.pending_joins.clear();
   palettes_state.pending_joins_known = false;
-  // The property bar's waiting states still take what was kept for them, and are still waited for.
-  if (!palettes_state.waiting_bar_states.empty()) return;
   palettes_state.category_messages.clear();
   palettes_state.category_message_slot.fill(0);
   palettes_state.category_made_calls.clear();
@@ -243,7 +240,6 @@ void make_pending_controls(palette_state* state) {
 }
 
 void make_controls_joining(short category) {
-  if (!palettes_state.waiting_bar_states.empty()) read_bar_states_joining(category);
   if (pending().empty()) return;
   std::vector<palette_state*> waiting;
   for_each_waiting_state(category, [&](palette_state* state) {
@@ -254,11 +250,9 @@ void make_controls_joining(short category) {
 }
 
 bool category_waits(short category) {
-  if (pending().empty() && palettes_state.waiting_bar_states.empty()) return false;
-  if (category < 0 || category >= kUpdateCategoryCount) return false;
+  if (pending().empty() || category < 0 || category >= kUpdateCategoryCount) return false;
   for (const palette_obj* o : palettes_state.update_table[std::size_t(category)])
     if (o) return false;
-  if (bar_state_joins(category)) return true;
   bool waits = false;
   for_each_waiting_state(category, [&](palette_state*) { return waits = true; });
   return waits;
@@ -287,8 +281,7 @@ bool kept_short(short category, short& value) {
 }
 
 void remember_category_message(short category, CategoryMessage kind, long value, const unsigned char* text) {
-  if (pending().empty() && palettes_state.waiting_bar_states.empty()) return;
-  if (category < 0 || category >= kUpdateCategoryCount) return;
+  if (pending().empty() || category < 0 || category >= kUpdateCategoryCount) return;
   std::int16_t& slot = palettes_state.category_message_slot[std::size_t(category)];
   if (!slot) {
     palettes_state.category_messages.emplace_back();
@@ -308,18 +301,5 @@ void remember_category_message(short category, CategoryMessage kind, long value,
 void note_joined_category(short category, palette_obj* object) {
   if (palettes_state.joining && object) palettes_state.joining->emplace_back(category, object);
 }
-
-void make_with_kept_messages(void (*make)(void* context), void* context, std::uint32_t since) {
-  const platform::TextAndColourState text = platform::currentTextState();
-  Joined joined;
-  Joined* const outer = std::exchange(palettes_state.joining, &joined);
-  make(context);
-  palettes_state.joining = outer;
-  platform::currentTextState() = text;
-  call_made(joined);
-  hand_over_kept_messages(joined, since);
-}
-
-std::uint32_t message_count() { return palettes_state.category_message_count; }
 
 }  // namespace palettes

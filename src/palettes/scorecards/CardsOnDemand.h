@@ -59,11 +59,4 @@ void remember_category_message(short category, CategoryMessage kind, long value,
 // An object joined `category` (the update table tells).
 void note_joined_category(short category, palette_obj* object);
 
-// Runs `make(context)`, which makes objects outside palette 4 that stood in for a while, then hands
-// each object made the messages its categories were sent after message `since` (see
-// message_count), as a card's controls made late are.
-void make_with_kept_messages(void (*make)(void* context), void* context, std::uint32_t since);
-// How many messages the update categories were sent so far, while any were kept.
-std::uint32_t message_count();
-
 }  // namespace palettes

@@ -20,15 +20,6 @@ palette* build_property_bar(platform::Point where);
 // Adds a state read from `text` to the bar. False with `error`, the bar unchanged, when there is no
 // bar, the text cannot be read or the bar has a state of that number already.
 bool add_property_bar_state(std::string_view text, std::string& error);
-// The same for a text whose state is read only when first needed: shown, asked for by number, or
-// asked an update category its controls join. A text whose first record gives no plain state
-// number is read at once. False with `error` when the bar has a state of that number already.
-bool add_property_bar_state_when_needed(std::string_view text, std::string& error);
-// The bar's state of that number, read now if it was waiting; null when there is none.
-palette_state* property_bar_state(short number);
-// Whether a waiting state has a control that joins `category`; reading every such state.
-bool bar_state_joins(short category);
-void read_bar_states_joining(short category);
 // The bar takes the state of that number and, unless the user hid it, shows and comes forward;
 // with no such state it has none and hides, the user's choice kept for the next tool with one.
 void show_property_bar_state(short number);
