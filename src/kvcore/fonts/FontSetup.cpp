@@ -13,6 +13,7 @@ struct SetupState {
   bool read = false;
   std::vector<std::string> own;      // every folder handed over
   std::vector<std::string> waiting;  // those not yet in the configuration
+  unsigned forgotten = 0;            // times the own folders were dropped
 };
 
 SetupState& State() {
@@ -53,8 +54,11 @@ bool FontSetupWaiting() {
 
 std::vector<std::string> OwnFontFolders() { return State().own; }
 
+unsigned OwnFontsForgotten() { return State().forgotten; }
+
 void ForgetOwnFonts() {
   SetupState& state = State();
+  ++state.forgotten;
   if (state.read) FcConfigAppFontClear(nullptr);
   state.own.clear();
   state.waiting.clear();

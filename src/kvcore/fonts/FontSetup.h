@@ -22,6 +22,8 @@ void WaitForFontSetup();
 bool FontSetupWaiting();
 // The program's own font folders handed over, in that order.
 std::vector<std::string> OwnFontFolders();
+// Counts the times the own fonts left: what was read of their files before is stale after.
+unsigned OwnFontsForgotten();
 // The program's own fonts leave: from the configuration when it is read, else before it is.
 void ForgetOwnFonts();
 // Gives the configuration back (at quit, so that nothing it holds is left for the leak checker);

@@ -119,6 +119,8 @@ struct PlainFace {
 
 struct FacesState {
   std::vector<std::string> folders;  // the own folders the files were listed for
+  unsigned forgotten = 0;            // OwnFontsForgotten() then: the same folders handed over
+                                     // again after they left may hold other files
   bool listed = false;
   std::vector<std::string> files;  // the files of the faces, in order
   std::size_t unread = 0;          // files[unread] on are not read yet
@@ -139,7 +141,8 @@ FacesState& Faces() {
 FacesState& Listed() {
   FacesState& state = Faces();
   std::vector<std::string> folders = OwnFontFolders();
-  if (state.listed && folders == state.folders) return state;
+  if (state.listed && folders == state.folders && state.forgotten == OwnFontsForgotten()) return state;
+  state.forgotten = OwnFontsForgotten();
   state.faces.clear();
   state.plain.clear();
   state.files.clear();
