@@ -29,6 +29,13 @@ namespace {
 
 using menutest::PStr;
 
+// Counts the settings file's writes: each ends in the rename of its temp file.
+int g_settings_writes = 0;
+int CountingRename(const char* from, const char* to) {
+  ++g_settings_writes;
+  return ::rename(from, to);
+}
+
 class ShellFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,6 +54,21 @@ class ShellFilesTest : public ::testing::Test {
     f->GetFileInfo(info);
     f->Release();
     return info;
+  }
+  // A new settings file `name` in the scratch folder, open, with no icon waiting and its writes
+  // counted from here; -1 when it cannot be made.
+  std::int16_t OpenCountedSettings(const std::string& name) {
+    platform::ResourceStore& store = platform::ResourceStore::Instance();
+    const std::string settings = (dir_ / name).string();
+    if (store.CreateFile(settings) != 0) return -1;
+    const std::int16_t file = store.OpenFile(settings);
+    init_waiting_list();
+    static const platform::AtomicWriteIO counting{platform::GetAtomicWriteIO().write,
+                                                  platform::GetAtomicWriteIO().fsync,
+                                                  platform::GetAtomicWriteIO().close, CountingRename};
+    platform::SetAtomicWriteIO(&counting);
+    g_settings_writes = 0;
+    return file;
   }
   std::filesystem::path dir_;
 };
@@ -208,13 +230,6 @@ TEST_F(ShellFilesTest, PlugInIconsAreNumberedFromOneInTheSettingsFile) {
   init_waiting_list();
 }
 
-// Counts the settings file's writes: each ends in the rename of its temp file.
-int g_settings_writes = 0;
-int CountingRename(const char* from, const char* to) {
-  ++g_settings_writes;
-  return ::rename(from, to);
-}
-
 // The plug-ins register alike every run: records that hold their icons already leave the settings
 // file unwritten; an icon that changed is written again.
 TEST_F(ShellFilesTest, PlugInIconsAlreadyInTheSettingsFileAreNotWrittenAgain) {
@@ -267,8 +282,6 @@ TEST_F(ShellFilesTest, PlugInIconsAddedTogetherAreWrittenInOneGo) {
   ScopedRestore<short> app(application_rsrcid);
   application_rsrcid = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
   ASSERT_NE(application_rsrcid, -1);
-  const platform::AtomicWriteIO& system = platform::GetAtomicWriteIO();
-  const platform::AtomicWriteIO counting{system.write, system.fsync, system.close, CountingRename};
   const std::vector<std::uint8_t> own = {1, 2, 3, 4};
   auto add_three = [&](std::int16_t file) {
     add_icon_to_waiting_list(file, &own, true, PStr("Bevel World"));
@@ -279,12 +292,8 @@ TEST_F(ShellFilesTest, PlugInIconsAddedTogetherAreWrittenInOneGo) {
   for (const bool together : {false, true}) {
     SCOPED_TRACE(together ? "together" : "one by one");
     const std::string settings = (dir_ / (together ? "Together" : "OneByOne")).string();
-    ASSERT_EQ(store.CreateFile(settings), 0);
-    const std::int16_t file = store.OpenFile(settings);
+    const std::int16_t file = OpenCountedSettings(together ? "Together" : "OneByOne");
     ASSERT_NE(file, -1);
-    init_waiting_list();
-    platform::SetAtomicWriteIO(&counting);
-    g_settings_writes = 0;
     if (together) {
       const IconRecordsTogether icons;
       add_three(file);
@@ -312,18 +321,12 @@ TEST_F(ShellFilesTest, PlugInIconsKeptForLaterWaitForTheirWrite) {
   ScopedRestore<short> app(application_rsrcid);
   application_rsrcid = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
   ASSERT_NE(application_rsrcid, -1);
-  const platform::AtomicWriteIO& system = platform::GetAtomicWriteIO();
-  const platform::AtomicWriteIO counting{system.write, system.fsync, system.close, CountingRename};
   const std::vector<std::uint8_t> own = {1, 2, 3, 4};
   for (const bool another_comes : {false, true}) {
     SCOPED_TRACE(another_comes ? "another icon comes first" : "only the kept ones");
     const std::string settings = (dir_ / (another_comes ? "Another" : "Kept")).string();
-    ASSERT_EQ(store.CreateFile(settings), 0);
-    const std::int16_t file = store.OpenFile(settings);
+    const std::int16_t file = OpenCountedSettings(another_comes ? "Another" : "Kept");
     ASSERT_NE(file, -1);
-    init_waiting_list();
-    platform::SetAtomicWriteIO(&counting);
-    g_settings_writes = 0;
     {
       IconRecordsTogether icons;
       icons.keep_for_later();
