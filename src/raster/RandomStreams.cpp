@@ -83,15 +83,23 @@ float urand() {
   return float(g_eng_seed) * g_randfactor;
 }
 
+namespace {
+
+// The n values urand draws from `state` into out; returns the state after them.
+int32_t fill_from(int32_t state, float* out, long n) {
+  for (long i = 0; i < n; ++i) {
+    state = ParkMillerStep(state);
+    out[i] = float(state) * g_randfactor;
+  }
+  return state;
+}
+
+}  // namespace
+
 void urand_fill(float* out, long n) {
   if (n <= 0) return;
   start_eng_rnd();
-  int32_t seed = g_eng_seed;
-  for (long i = 0; i < n; ++i) {
-    seed = ParkMillerStep(seed);
-    out[i] = float(seed) * g_randfactor;
-  }
-  g_eng_seed = seed;
+  g_eng_seed = fill_from(g_eng_seed, out, n);
 }
 
 namespace {
@@ -133,10 +141,7 @@ int32_t urand_skip(long n) {
 
 void urand_fill_from(int32_t state, float* out, long n) {
   start_eng_rnd();
-  for (long i = 0; i < n; ++i) {
-    state = ParkMillerStep(state);
-    out[i] = float(state) * g_randfactor;
-  }
+  fill_from(state, out, n);
 }
 
 CRandom::CRandom() {
