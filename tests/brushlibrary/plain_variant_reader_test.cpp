@@ -1,5 +1,6 @@
 // The variant reader without the XML parser: for the documents it takes, the element handlers see
-// the very calls the parser makes; every other document is refused and left to the parser.
+// the very calls the parser makes; it takes the writer's own form, and every other document it
+// declines (with no handler called) is left to the parser.
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,11 @@ TEST(PlainVariantReaderTest, TakenDocumentsCallTheHandlersAsTheParserDoes) {
     SCOPED_TRACE(document);
     Calls expected, plain;
     ASSERT_TRUE(ParserCalls(document, expected));
-    EXPECT_TRUE(read_plain_variant_document(document, &plain, RecordStart, RecordEnd));
-    EXPECT_EQ(plain, expected);
+    // Carriage returns and the Latin-1 declaration are the parser's to read; the rest is taken.
+    const bool parsers =
+        document.find('\r') != std::string::npos || document.find("ISO-8859-1") != std::string::npos;
+    EXPECT_EQ(read_plain_variant_document(document, &plain, RecordStart, RecordEnd), !parsers);
+    EXPECT_EQ(plain, parsers ? Calls{} : expected);
   }
 }
 
@@ -99,6 +103,7 @@ TEST(PlainVariantReaderTest, EverythingElseIsLeftToTheParser) {
       "<root><!-- a ---></root>",
       "<root><!-- unended</root>",
       "<root><g name=\"caf\xe9\"/></root>",
+      "<root><g name=\"caf\xc3\xa9\"/></root>",  // UTF-8, which the parser reads as two Latin-1 letters
       "\xef\xbb\xbf<root/>",
       "<root><g a=\"\x01\"/></root>",
       "<root>\x7f</root>",
@@ -108,8 +113,15 @@ TEST(PlainVariantReaderTest, EverythingElseIsLeftToTheParser) {
   };
   for (const std::string& document : cases) {
     SCOPED_TRACE(document);
-    Calls calls;
-    EXPECT_FALSE(read_plain_variant_document(document, &calls, RecordStart, RecordEnd));
+    Calls expected, calls;
+    const bool parsed = ParserCalls(document, expected);
+    const bool taken = read_plain_variant_document(document, &calls, RecordStart, RecordEnd);
+    // What the parser refuses is never taken; what is taken reads as the parser reads it; what is
+    // declined has called no handler.
+    if (!parsed) {
+      EXPECT_FALSE(taken);
+    }
+    EXPECT_EQ(calls, taken ? expected : Calls{});
   }
 }
 
