@@ -14,11 +14,12 @@ function(jot_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# jot_library(<name> [DEPS <targets or libraries>...])
-# A static library from every .cpp/.c in the calling folder (not its sub-folders).
+# jot_library(<name> [STATIC] [DEPS <targets or libraries>...])
+# A library (static, or shared in the checked build: JOT_LIBRARY_TYPE) from every .cpp/.c in the
+# calling folder (not its sub-folders). STATIC: always static (a part of a plug-in module).
 # Headers are included as "<subsystem>/<file>.h" from src/.
 function(jot_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(NOT sources)
@@ -28,7 +29,11 @@ function(jot_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  set(type ${JOT_LIBRARY_TYPE})
+  if(ARG_STATIC)
+    set(type STATIC)
+  endif()
+  add_library(${name} ${type} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   jot_warnings_as_errors(${name})
@@ -195,7 +200,8 @@ endfunction()
 # libraries they call, named after them on the link line so that every linker finds them.
 function(jot_link_archive target library)
   cmake_parse_arguments(ARG "RELEASE" "" "WITH;SHARED" ${ARGN})
-  if(ARG_RELEASE AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  # A system archive is not built to go into a shared library.
+  if(JOT_SHARED_LIBRARIES OR (ARG_RELEASE AND NOT CMAKE_BUILD_TYPE STREQUAL "Release"))
     return()
   endif()
   get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)

@@ -70,7 +70,7 @@ function(_jot_lc_collect libraries_var programs_var)
     set(links)
     foreach(item IN LISTS direct usage)
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-      # A library linked whole ($<LINK_LIBRARY:WHOLE_ARCHIVE,name>) is linked all the same.
+      # A library linked whole ($<LINK_LIBRARY:JOT_WHOLE,name>) is linked all the same.
       string(REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Z_]+,(.*)>$" "\\1" item "${item}")
       if(TARGET "${item}")
         get_target_property(aliased ${item} ALIASED_TARGET)

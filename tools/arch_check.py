@@ -11,7 +11,7 @@
   library      every source of src/ is compiled into a library that cmake/Layers.cmake names,
                and every header lies in the folder of such a library
 
-The last two read a build folder (--build: its static libraries and compile_commands.json) and
+The last two read a build folder (--build: its libraries and compile_commands.json) and
 are passed over without one. A breach listed in the exceptions file (tools/arch_exceptions.txt)
 passes; a listed line that no longer breaches is stale and fails, so the list only shrinks.
 """
