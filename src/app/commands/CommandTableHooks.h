@@ -23,6 +23,11 @@ struct CommandTableHooks {
   // The shell's answer to the Quit command, inside event handling: true when the program will
   // quit (it may ask to save first).
   bool (*quit)() = nullptr;
+  // The menu layer's answers to the calls of CommandsMenuState.h, which the commands and dialogs
+  // below it make.
+  void (*menu_update)() = nullptr;
+  void (*modal_menu_state)(bool on) = nullptr;
+  void (*update_menu_category)(short category, short value) = nullptr;
 };
 CommandTableHooks& command_table_hooks();
 // The record once start-up has installed it; std::logic_error before.

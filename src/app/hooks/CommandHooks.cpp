@@ -4,6 +4,8 @@
 
 #include "app/menus/CommandsBindings.h"
 #include "app/menus/CommandsTable.h"
+#include "app/menus/MenuChoices.h"
+#include "app/menus/UpdateCategories.h"
 #include "app/commands/CommandTableHooks.h"
 #include "app/Quit.h"
 
@@ -22,6 +24,9 @@ bool installCommandTable(AppContext&, std::string&) {
   hooks.handler_named = &bound_command_handler;
   hooks.bind_dispatcher_functions = &bind_landed_dispatcher_functions;
   hooks.quit = &quit_from_command;
+  hooks.menu_update = &refresh_menus;
+  hooks.modal_menu_state = &set_menus_modal;
+  hooks.update_menu_category = &apply_menu_category;
   return true;
 }
 

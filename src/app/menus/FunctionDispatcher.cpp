@@ -9,6 +9,7 @@
 #include "app/commands/CommandsNames.h"
 #include "app/menus/CommandsTable.h"
 #include "app/menus/FunctionDispatcherRules.h"
+#include "app/menus/MenuChoices.h"
 #include "app/base/ResourceFiles.h"
 #include "selection/paths/FrisketSettings.h"
 #include "app/base/ShellGlobals.h"
@@ -195,7 +196,7 @@ DispatchResult function_dispatcher(const unsigned char* name, palettes::palette_
   } else {
     result.status = FromCommand(execute_command(static_cast<unsigned>(number), params));
   }
-  menu_update();
+  refresh_menus();
   result.menusUpdated = true;
   return result;
 }

@@ -171,7 +171,7 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
   if (need_DrawMenuBar) need_DrawMenuBar = false;  // the menu bar draws itself from the menus
 }
 
-void menu_update() {
+void refresh_menus() {
   if (full_playback || in_modal_menu_state || customizing_keys || tearing_off_menu || dont_flo_reset) return;
   complete_menu_update();
   update_cut_copy_paste_state();
@@ -204,7 +204,7 @@ CutCopyPasteState cut_copy_paste_enables() {
 
 void update_cut_copy_paste_state() { set_cut_copy_paste_state(cut_copy_paste_enables()); }
 
-void modal_menu_state(bool on) {
+void set_menus_modal(bool on) {
   using Vonti::Tessary::Framework::ItemFactory;
   namespace Messages = Vonti::Tessary::Framework::Messages;
   if (on) {
@@ -219,7 +219,7 @@ void modal_menu_state(bool on) {
     in_modal_menu_state = false;
     UpdateContainer("MainTessaryMenuBar", true);
     UpdateContainer("PaletteMenus", true);
-    menu_update();
+    refresh_menus();
     ItemFactory::instance()->notify(Messages::kCloseModalDialog);
     // The menu bar shows its menus enabled again now, not at the next click.
     if (auto backend = Vonti::Tessary::Framework::framework_host_hooks().backend)
@@ -228,9 +228,9 @@ void modal_menu_state(bool on) {
 }
 
 void update_last_commands() {
-  if (last_effects().last_menu_id != 0xFFFF) update_menu_category(115, 1);
-  if (last_effects().next_to_last_menu_id != 0xFFFF) update_menu_category(116, 1);
-  menu_update();
+  if (last_effects().last_menu_id != 0xFFFF) apply_menu_category(115, 1);
+  if (last_effects().next_to_last_menu_id != 0xFFFF) apply_menu_category(116, 1);
+  refresh_menus();
 }
 
 short undo_name_token(short token, bool first_marker, bool second_marker) {
@@ -264,7 +264,7 @@ void undo_paste_enables() {
     const auto* entry = static_cast<const undo_stack_entry*>(doc->undo_list.next);
     if (edit && undo) edit->enableItem(undo);
     set_item_text(edit, undo, label("UndoPaste|Undo_") + L" " + undo_display_name(*entry));
-    update_menu_category(102, get_update_cat_value(102) == 1 ? 1 : 0);
+    apply_menu_category(102, get_update_cat_value(102) == 1 ? 1 : 0);
   } else {
     set_item_text(edit, undo, label("UndoPaste|Cannot_Undo"));
   }

@@ -32,6 +32,10 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
 // (creator 'QLRD', tag 'GUID'); empty for none.
 std::string command_key_of(const platform::MenuItem* item);
 void update_last_commands();
+// The menu layer's forms of menu_update and modal_menu_state (app/commands/CommandsMenuState.h),
+// which the command table's hooks carry to the layers below.
+void refresh_menus();
+void set_menus_modal(bool on);
 void undo_paste_enables();
 // The Edit menu's enable states from the menu update categories: Copy when 27 (a selection or a
 // current layer) has a value other than 0 and 17 (several layers selected) is 0; Cut when Copy is

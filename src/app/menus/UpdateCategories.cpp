@@ -449,7 +449,7 @@ void update_menu_item_text(short category, menu_updt_table_item* r) {
   }
 }
 
-void update_menu_category(short category, short value) {
+void apply_menu_category(short category, short value) {
   if (value == kNone || category < 0 || category >= kMenuUpdateCategories) return;
   // A copy: retitling a palette button redraws its palette, which may file or unfile records.
   const std::vector<menu_updt_table_item*> slots = menu_tables().categories[category].slots;
@@ -465,7 +465,7 @@ void complete_menu_update() {
   disable_enable_all_menu_items(true);
   CategoryPass pass;
   for (short category = 0; category < kMenuUpdateCategories; ++category)
-    update_menu_category(category, get_update_cat_value(category, pass));
+    apply_menu_category(category, get_update_cat_value(category, pass));
   need_DrawMenuBar = true;
 }
 

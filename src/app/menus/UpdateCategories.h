@@ -20,6 +20,8 @@ short get_update_cat_value(short category, CategoryPass& pass);
 void update_menu_item(menu_updt_table_item* record, bool value);
 void update_menu_item_text(short category, menu_updt_table_item* record);
 void complete_menu_update();
+// The menu layer's form of update_menu_category (app/commands/CommandsMenuState.h).
+void apply_menu_category(short category, short value);
 
 // `name` is length-prefixed.
 void disable_enable_menu_item_smart(const unsigned char* name, bool enable);
