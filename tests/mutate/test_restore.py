@@ -40,7 +40,10 @@ CHILD = textwrap.dedent(
         def run_programs(self, stage, timeout):
             if source.read_text() != original:
                 print("planted", flush=True)
-                time.sleep(60)
+                # Short sleeps: a signal that lands between the print and the start of one long
+                # sleep would be handled only when it ends.
+                for _ in range(600):
+                    time.sleep(0.1)
             return True, False, ""
 
     args = argparse.Namespace(since=None, lines=None, kinds=mutate.KINDS, limit=0, own_tests=False, program=[], timeout=5)
