@@ -81,9 +81,10 @@ class Tree:
         return run.returncode, run.stdout + run.stderr
 
 
-def compile_library(root, build, library, source_name, text):
+def compile_library(root, build, library, source_name, text, shared=False):
     """Compiles one source of src/<library>/ with debug information into the static library
-    <build>/src/<library>/lib<library>.a, as the Debug build would."""
+    <build>/src/<library>/lib<library>.a, as the Debug build would (shared: the shared library
+    lib<library>.so, as the checked build makes it)."""
     source = root / "src" / library / source_name
     source.parent.mkdir(parents=True, exist_ok=True)
     source.write_text(text, encoding="utf-8")
@@ -91,7 +92,11 @@ def compile_library(root, build, library, source_name, text):
     objects.mkdir(parents=True, exist_ok=True)
     obj = objects / f"{source_name}.o"
     subprocess.run(["c++", "-std=c++20", "-g", "-fPIC", "-c", str(source), "-o", str(obj)], check=True)
-    archive = build / "src" / library / f"lib{library}.a"
-    archive.unlink(missing_ok=True)
-    subprocess.run(["ar", "qc", str(archive), str(obj)], check=True)
+    if shared:
+        subprocess.run(["c++", "-shared", "-o", str(build / "src" / library / f"lib{library}.so"), str(obj)],
+                       check=True)
+    else:
+        archive = build / "src" / library / f"lib{library}.a"
+        archive.unlink(missing_ok=True)
+        subprocess.run(["ar", "qc", str(archive), str(obj)], check=True)
     (build / "CMakeCache.txt").write_text(f"CMAKE_HOME_DIRECTORY:INTERNAL={root}\n", encoding="utf-8")

@@ -1,5 +1,6 @@
 """tools/loose_globals: which variables of a compiled library count as mutable globals, of which
 kind, and how --check and --update treat the baseline."""
+import os
 import shutil
 import subprocess
 import sys
@@ -70,6 +71,23 @@ class LooseGlobals(unittest.TestCase):
         shutil.copytree(self.tree.root, other)
         (self.tree.build / "CMakeCache.txt").write_text(f"CMAKE_HOME_DIRECTORY:INTERNAL={other}\n")
         self.assertEqual(run(self.tree).stdout, before)
+
+    def test_a_shared_library_is_read_from_its_objects_as_its_archive_is(self):
+        shared = Tree()
+        self.addCleanup(shared.close)
+        compile_library(shared.root, shared.build, "low", "Sample.cpp", SOURCE, shared=True)
+        self.assertEqual(run(shared).stdout, run(self.tree).stdout)
+
+    def test_a_folder_that_changed_kind_is_read_as_its_newer_library(self):
+        archive = self.tree.build / "src/low/liblow.a"
+        os.utime(archive, (archive.stat().st_mtime - 60,) * 2)
+        compile_library(self.tree.root, self.tree.build, "low", "Sample.cpp", "int renamed_counter;\n", shared=True)
+        self.assertTrue(archive.exists())
+        rows = [line for line in run(self.tree).stdout.splitlines() if not line.startswith("#")]
+        self.assertEqual(rows, ["low\tnamespace\trenamed_counter"])
+        # Built again as it was, the archive is the newer one.
+        compile_library(self.tree.root, self.tree.build, "low", "Sample.cpp", SOURCE)
+        self.assertIn("# low: 8 at namespace scope, 2 class members", run(self.tree).stdout)
 
     def test_a_build_without_libraries_is_an_error(self):
         empty = Tree()
