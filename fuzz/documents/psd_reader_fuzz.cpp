@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   short height = 0, width = 0;
   read_plopper_size(&sizeStream, &height, &width);
   TKVMemoryStream in(bytes);
-  FreeImageDocument(open_PhotoShop(&in, TKVStringUTF8("fuzz"), false, false, false));
+  FreeImageDocument(open_PhotoShop(&in, TKVStringUTF8("fuzz"), false, false, false, false));
   return 0;
 }

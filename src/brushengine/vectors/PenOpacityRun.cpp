@@ -83,9 +83,21 @@ constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
 template <int By>
 [[gnu::always_inline]] inline Lanes shifted_up(Lanes x) {
   static_assert(By == 1 || By == 2 || By == 4);
-  if constexpr (By == 1) return __builtin_shuffle(x, Lanes{}, Lanes{8, 0, 1, 2, 3, 4, 5, 6});
-  if constexpr (By == 2) return __builtin_shuffle(x, Lanes{}, Lanes{8, 8, 0, 1, 2, 3, 4, 5});
-  return __builtin_shuffle(x, Lanes{}, Lanes{8, 8, 8, 8, 0, 1, 2, 3});
+  if constexpr (By == 1) return __builtin_shufflevector(x, Lanes{}, 8, 0, 1, 2, 3, 4, 5, 6);
+  if constexpr (By == 2) return __builtin_shufflevector(x, Lanes{}, 8, 8, 0, 1, 2, 3, 4, 5);
+  return __builtin_shufflevector(x, Lanes{}, 8, 8, 8, 8, 0, 1, 2, 3);
+}
+
+// Lane j of the result is lane index[j] of x (0 to 7).
+[[gnu::always_inline]] inline Lanes permuted(Lanes x, Lanes index) {
+#if defined(__clang__)
+  // clang shuffles by constant indices only.
+  Lanes out;
+  for (int j = 0; j < kLanes; ++j) out[j] = x[index[j] & (kLanes - 1)];
+  return out;
+#else
+  return __builtin_shuffle(x, index);
+#endif
 }
 
 // One token a pixel changed, in the pixels' order. Where the table does not turn within the next
@@ -101,7 +113,7 @@ template <int By>
     before += shifted_up<1>(before);
     before += shifted_up<2>(before);
     before += shifted_up<4>(before);
-    token = __builtin_shuffle(ahead, before);
+    token = permuted(ahead, before);
     tokens.cur += before[kLanes - 1] + one[kLanes - 1];
     if (tokens.cur == tokens.end) tokens.cur = tokens.base;
     return token;

@@ -188,7 +188,7 @@ bool glass_distortion_options(void* layer, char** working, bool is_new, int32_t&
       make_glass_slider(*dialog, kSamples, 65536, 20 * 65536, &l.samples, palettes::f42_report_proc, 65536);
   for (auto [item, s] :
        {std::pair{kAmount, amount}, std::pair{kSamples, samples}, std::pair{kSoften, soften}})
-    dialog->setUserItemDraw(item, [s](platform::Dialog&, int, cairo_t*) {
+    dialog->setUserItemDraw(item, [s = s](platform::Dialog&, int, cairo_t*) {
       if (s) palettes::draw_slider(s);
     });
   auto show_values = [&] {
